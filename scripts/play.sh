@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds the game and runs it; arguments go to `game`.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/deps.sh >&2
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target game >&2
+exec "$root/build/release/game" "$@"

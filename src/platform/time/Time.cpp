@@ -1,0 +1,38 @@
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+std::int64_t SecondsToUs(double seconds) { return std::llround(seconds * 1e6); }
+
+void Time::BeginFrame(std::int64_t realFrameUs) {
+    realFrameUs = std::clamp<std::int64_t>(realFrameUs, 0, kMaxRealFrameUs);
+    float scale = std::max(0.0f, timeScale);
+    deltaUs_ = std::llround(static_cast<double>(realFrameUs) * scale);
+    clockUs_ += deltaUs_;
+    realClockUs_ += realFrameUs;
+    fixedAccumulatorUs_ += deltaUs_;
+    deltaTime = static_cast<float>(deltaUs_ / 1e6);
+    unscaledDeltaTime = static_cast<float>(realFrameUs / 1e6);
+    time = static_cast<float>(clockUs_ / 1e6);
+    realtimeSinceStartup = static_cast<float>(realClockUs_ / 1e6);
+    ++frameCount;
+}
+
+int Time::TakeFixedSteps() {
+    int steps = static_cast<int>(fixedAccumulatorUs_ / kFixedStepUs);
+    fixedAccumulatorUs_ -= static_cast<std::int64_t>(steps) * kFixedStepUs;
+    return steps;
+}
+
+void Time::Reset() {
+    deltaTime = unscaledDeltaTime = time = realtimeSinceStartup = 0.0f;
+    fixedDeltaTime = 0.02f;
+    timeScale = 1.0f;
+    frameCount = 0;
+    clockUs_ = realClockUs_ = deltaUs_ = fixedAccumulatorUs_ = 0;
+}
+
+} // namespace engine

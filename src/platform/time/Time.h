@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Game time. The clock is an integer count of microseconds so that waits land on exact frames;
+// the float fields are what components read.
+class Time {
+public:
+    static constexpr std::int64_t kFixedStepUs = 20'000;
+    static constexpr std::int64_t kMaxRealFrameUs = 333'333;
+
+    static inline float deltaTime = 0.0f;         // scaled seconds of this frame
+    static inline float unscaledDeltaTime = 0.0f; // real seconds of this frame
+    static inline float fixedDeltaTime = 0.02f;
+    static inline float time = 0.0f;         // scaled seconds since start
+    static inline float realtimeSinceStartup = 0.0f;
+    static inline float timeScale = 1.0f; // process-wide; read at frame start
+    static inline int frameCount = 0;
+
+    [[nodiscard]] static std::int64_t ClockUs() { return clockUs_; }
+    [[nodiscard]] static std::int64_t RealClockUs() { return realClockUs_; }
+    [[nodiscard]] static std::int64_t DeltaUs() { return deltaUs_; }
+
+    // Engine side: starts a frame of the given real length (capped), scaled by timeScale.
+    static void BeginFrame(std::int64_t realFrameUs);
+    // Physics steps due this frame from the accumulator of scaled time.
+    [[nodiscard]] static int TakeFixedSteps();
+    static void Reset();
+
+private:
+    static inline std::int64_t clockUs_ = 0;
+    static inline std::int64_t realClockUs_ = 0;
+    static inline std::int64_t deltaUs_ = 0;
+    static inline std::int64_t fixedAccumulatorUs_ = 0;
+};
+
+// Seconds to whole microseconds, rounded to nearest.
+[[nodiscard]] std::int64_t SecondsToUs(double seconds);
+
+} // namespace engine
