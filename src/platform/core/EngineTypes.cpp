@@ -1,0 +1,7 @@
+#include "platform/core/EngineTypes.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {}
+
+} // namespace engine

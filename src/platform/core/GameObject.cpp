@@ -1,0 +1,248 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Schema.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+// ---- Component ----
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+const std::string& Component::tag() const { return owner_->tag(); }
+
+const std::string& Component::TypeName() const { return Registry::Of(*this).name; }
+
+std::string Component::DebugName() const {
+    return (owner_ ? owner_->Path() : std::string("?")) + " (" + TypeName() + ")";
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value)
+        return;
+    enabled_ = value;
+    Engine::OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy() && !engine_.destroyPending;
+}
+
+// ---- Transform ----
+
+const std::string& Transform::name() const { return owner_->name; }
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    q = q.normalized();
+    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 d = Quaternion::Inverse(rotation()) * (world - position());
+    Vector3 s = lossyScale();
+    auto safe = [](float v, float k) { return std::abs(k) < 1e-12f ? 0.0f : v / k; };
+    return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
+}
+
+void Transform::Translate(Vector3 delta, bool selfSpace) {
+    SetPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(Vector3 eulerDeg) {
+    SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_)
+        return;
+    for (Transform* t = newParent; t; t = t->parent_)
+        if (t == this)
+            throw RuntimeError("cannot make " + owner_->Path() + " a child of its own subtree");
+    Vector3 p = position();
+    Quaternion r = rotation();
+    Engine::SetParent(*owner_, newParent ? &newParent->gameObject() : nullptr);
+    if (worldPositionStays) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+}
+
+Transform& Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount())
+        throw IndexOutOfRangeError("child index " + std::to_string(index) + " of " +
+                                   owner_->Path() + " is out of range");
+    return *children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->name() != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return c;
+        if (Transform* deeper = c->Find(path.substr(slash + 1)))
+            return deeper;
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_)
+        return 0;
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_)
+        t = t->parent_;
+    return *t;
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_)
+        return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    Engine::OnTagChanged(*this, old);
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value)
+        return;
+    activeSelf_ = value;
+    Engine::RefreshActive(*this);
+}
+
+Component& GameObject::AddComponent(std::string_view typeName) {
+    const TypeInfo* info = Registry::Find(typeName);
+    if (!info || info->isAsset)
+        throw RuntimeError("unknown component type \"" + std::string(typeName) + "\"");
+    auto obj = info->create();
+    auto* c = static_cast<Component*>(obj.release());
+    AttachComponent(std::unique_ptr<Component>(c));
+    return *c;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    Engine::OnAttach(c);
+}
+
+std::string GameObject::Path() const {
+    std::string path = "/" + name;
+    for (Transform* t = transform_.parent(); t; t = t->parent())
+        path = "/" + t->name() + path;
+    return path;
+}
+
+bool GameObject::IsPersistent() const {
+    const Transform* t = &transform_;
+    while (t->parent())
+        t = t->parent();
+    return t->gameObject().engine_.sceneHandle == 0;
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.find('/') == std::string_view::npos)
+        return Engine::FindByName(nameOrPath);
+    GameObject* g = Engine::FindByPath(nameOrPath);
+    return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    if (auto* list = Engine::TagList(tag))
+        for (GameObject* g : *list)
+            if (g->activeInHierarchy())
+                return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    if (auto* list = Engine::TagList(tag))
+        for (GameObject* g : *list)
+            if (g->activeInHierarchy())
+                out.push_back(g);
+    return out;
+}
+
+// ---- free functions ----
+
+GameObject& CreateGameObject(std::string name, Transform* parent) {
+    return Engine::Create(std::move(name), parent, Engine::ActiveSceneHandle(), false);
+}
+
+void Destroy(GameObject* obj) {
+    if (!obj || obj->engine_.destroyPending)
+        return;
+    obj->engine_.destroyPending = true;
+    Engine::QueueDestroy(*obj);
+}
+
+void Destroy(Component* component) {
+    if (!component || component->engine_.destroyPending)
+        return;
+    component->engine_.destroyPending = true;
+    Engine::QueueDestroy(*component);
+}
+
+void Destroy(GameObject* obj, float delay) {
+    if (obj)
+        Engine::QueueDestroyAt(*obj, Time::ClockUs() + SecondsToUs(delay));
+}
+
+void DontDestroyOnLoad(GameObject& obj) { Engine::MakePersistent(obj); }
+
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
+    GameObject& copy = SceneLoader::Clone(original, parent);
+    copy.transform().SetPosition(position);
+    copy.transform().SetRotation(rotation);
+    Engine::Activate({&copy});
+    return copy;
+}
+
+GameObject& Instantiate(const GameObject& original) {
+    GameObject& copy = SceneLoader::Clone(original, nullptr);
+    copy.transform().SetLocalPosition(original.transform().position());
+    copy.transform().SetLocalRotation(original.transform().rotation());
+    Engine::Activate({&copy});
+    return copy;
+}
+
+} // namespace engine

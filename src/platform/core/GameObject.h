@@ -1,0 +1,256 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/time/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+struct Collision;
+class GameObject;
+class Transform;
+struct TypeInfo;
+
+// A behaviour component. Handlers are virtual and empty by default; the engine calls them in the
+// order of the frame and of the lifecycle.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] const std::string& tag() const;
+    [[nodiscard]] bool CompareTag(std::string_view t) const { return tag() == t; }
+    [[nodiscard]] const std::string& TypeName() const;
+    [[nodiscard]] std::string DebugName() const override;
+
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    // Enabling runs the enable handler at once when the object is active; disabling the disable
+    // handler. Routines go on either way.
+    void SetEnabled(bool value);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    template <class T> [[nodiscard]] T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(Collision& collision) {}
+    virtual void OnCollisionStay(Collision& collision) {}
+    virtual void OnCollisionExit(Collision& collision) {}
+
+    // Timed routines owned by this component.
+    Coroutine StartCoroutine(Routine routine);
+    Coroutine StartCoroutine(std::string_view opName);
+    void StopCoroutine(Coroutine c);
+    void StopCoroutine(std::string_view opName);
+    void StopAllCoroutines();
+
+    // Delayed calls of named operations, in scaled seconds.
+    void Invoke(std::string_view opName, float delay);
+    void InvokeRepeating(std::string_view opName, float delay, float rate);
+    void CancelInvoke(std::string_view opName);
+    void CancelInvoke();
+    [[nodiscard]] bool IsInvoking(std::string_view opName) const;
+
+    // Engine bookkeeping; game code leaves these alone.
+    struct EngineState {
+        const TypeInfo* type = nullptr;
+        std::uint64_t seq = 0; // creation order
+        bool awoken = false;
+        bool started = false;
+        bool enableSent = false; // the enable handler ran and no disable handler since
+        bool destroyPending = false;
+        bool inStartQueue = false;
+        int routineCount = 0;
+        int invokeCount = 0;
+    };
+    EngineState engine_;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+};
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+    [[nodiscard]] const std::string& name() const;
+
+    [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    [[nodiscard]] Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    [[nodiscard]] Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    [[nodiscard]] Vector3 position() const;
+    void SetPosition(Vector3 p);
+    [[nodiscard]] Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    [[nodiscard]] Vector3 lossyScale() const;
+
+    [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
+    [[nodiscard]] Vector3 right() const { return rotation() * Vector3::right(); }
+    [[nodiscard]] Vector3 up() const { return rotation() * Vector3::up(); }
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
+    // Moves along the object's own axes (selfSpace) or the world's.
+    void Translate(Vector3 delta, bool selfSpace = true);
+    void Rotate(Vector3 eulerDeg);
+
+    [[nodiscard]] Transform* parent() const { return parent_; }
+    // Keeps the world pose unless worldPositionStays is false.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
+    [[nodiscard]] Transform& GetChild(int index) const;
+    // A child by name, or a path of names separated by '/'.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+    [[nodiscard]] int GetSiblingIndex() const;
+    [[nodiscard]] Transform& root();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+};
+
+class GameObject : public Object {
+public:
+    // Engine side; game code calls CreateGameObject.
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    int layer = 0;
+
+    [[nodiscard]] const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
+    [[nodiscard]] bool CompareTag(std::string_view t) const { return tag_ == t; }
+
+    [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Runs the creation, enable and disable handlers of the subtree synchronously.
+    void SetActive(bool value);
+
+    [[nodiscard]] Transform& transform() { return transform_; }
+    [[nodiscard]] const Transform& transform() const { return transform_; }
+
+    template <class T> [[nodiscard]] T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_.destroyPending)
+                return t;
+        return nullptr;
+    }
+    template <class T> [[nodiscard]] std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_.destroyPending)
+                out.push_back(t);
+        return out;
+    }
+    template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) {
+        T* found = nullptr;
+        VisitSubtree([&](GameObject& g) {
+            if (!found && (includeInactive || g.activeInHierarchy()))
+                found = g.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T> T& AddComponent() {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        AttachComponent(std::move(owned));
+        return ref;
+    }
+    // By registered type name; throws RuntimeError for an unknown name.
+    Component& AddComponent(std::string_view typeName);
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const {
+        return components_;
+    }
+
+    // "/Root/Child/Leaf".
+    [[nodiscard]] std::string Path() const;
+    [[nodiscard]] std::string DebugName() const override { return Path(); }
+    [[nodiscard]] bool IsPersistent() const;
+
+    template <class F> void VisitSubtree(F&& f) {
+        f(*this);
+        for (std::size_t i = 0; i < transform_.children_.size(); ++i)
+            transform_.children_[i]->gameObject().VisitSubtree(f);
+    }
+
+    // Active objects only, scene order. A name with '/' is a path from a root.
+    [[nodiscard]] static GameObject* Find(std::string_view nameOrPath);
+    [[nodiscard]] static GameObject* FindWithTag(std::string_view tag);
+    [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Engine bookkeeping.
+    struct EngineState {
+        std::uint64_t seq = 0;
+        int sceneHandle = 0; // which loaded scene holds it; 0 = persistent
+        bool destroyPending = false;
+        bool dormant = false; // templates: never active, never found
+    };
+    EngineState engine_;
+
+    void AttachComponent(std::unique_ptr<Component> component);
+
+private:
+    friend class Engine;
+    friend class Transform;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+
+// A new, active object: a root of the active scene, or a child of parent.
+GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+// Deferred to the end of the frame; a second call does nothing.
+void Destroy(GameObject* obj);
+void Destroy(Component* component);
+inline void Destroy(GameObject& obj) { Destroy(&obj); }
+// Destroy after a delay in scaled seconds.
+void Destroy(GameObject* obj, float delay);
+void DontDestroyOnLoad(GameObject& obj);
+// A new object tree built from the template's data (a template or any live object).
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original);
+
+} // namespace engine

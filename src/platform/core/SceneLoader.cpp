@@ -1,0 +1,378 @@
+#include "platform/core/SceneLoader.h"
+
+#include "platform/core/Engine.h"
+
+#include <set>
+#include <unordered_map>
+
+namespace engine::SceneLoader {
+
+namespace {
+
+struct BuildState {
+    Built& out;
+    LoadContext ctx;
+    std::vector<std::function<void()>> fixups;
+    int sceneHandle = 0;
+};
+
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",   "active",
+                                           "transform",  "components", "children"};
+
+void ReadTransform(const Json& t, GameObject& go, LoadContext& ctx) {
+    if (!t.is_object())
+        return ctx.Error("expected an object, found " + detail::JsonKind(t));
+    std::string base = ctx.fieldPath;
+    for (auto& [key, value] : t.items()) {
+        ctx.fieldPath = "transform." + key;
+        if (key == "position") {
+            Vector3 p;
+            FieldCodec<Vector3>::Read(value, p, ctx);
+            go.transform().SetLocalPosition(p);
+        } else if (key == "rotation") {
+            Quaternion q;
+            FieldCodec<Quaternion>::Read(value, q, ctx);
+            go.transform().SetLocalRotation(q);
+        } else if (key == "scale") {
+            Vector3 s = Vector3::one();
+            FieldCodec<Vector3>::Read(value, s, ctx);
+            go.transform().SetLocalScale(s);
+        } else {
+            ctx.Error("unknown field");
+        }
+    }
+    ctx.fieldPath = base;
+}
+
+void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
+    LoadContext& ctx = st.ctx;
+    if (!node.is_object() || !node.contains("type") || !node["type"].is_string())
+        return ctx.Error("a component needs a \"type\" string");
+    std::string typeName = node["type"].get<std::string>();
+    const TypeInfo* info = Registry::Find(typeName);
+    if (!info || info->isAsset)
+        return ctx.Error("unknown component type \"" + typeName + "\"");
+    auto obj = info->create();
+    auto* comp = static_cast<Component*>(obj.release());
+    go.AttachComponent(std::unique_ptr<Component>(comp));
+    std::string savedPath = ctx.objectPath;
+    ctx.objectPath = go.Path() + " (" + typeName + ")";
+    for (auto& [key, value] : node.items()) {
+        if (key == "type")
+            continue;
+        ctx.fieldPath = key;
+        if (key == "enabled") {
+            bool enabled = true;
+            FieldCodec<bool>::Read(value, enabled, ctx);
+            comp->SetEnabled(enabled);
+        } else if (const FieldInfo* f = info->schema.FindField(key)) {
+            f->read(info->self(comp), value, ctx);
+        } else {
+            ctx.Error("unknown field");
+        }
+    }
+    ctx.fieldPath.clear();
+    ctx.objectPath = savedPath;
+}
+
+GameObject* BuildObject(const Json& node, Transform* parent, BuildState& st) {
+    LoadContext& ctx = st.ctx;
+    std::string where = ctx.objectPath;
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+        ctx.Error("an object needs a \"name\" string");
+        return nullptr;
+    }
+    GameObject& go = Engine::Create(node["name"].get<std::string>(), parent, st.sceneHandle, true);
+    ctx.objectPath = go.Path();
+    for (auto& [key, value] : node.items()) {
+        if (!kObjectKeys.contains(key)) {
+            ctx.fieldPath = key;
+            ctx.Error("unknown field");
+        }
+    }
+    ctx.fieldPath.clear();
+    auto read = [&](const char* key, auto& target) {
+        if (!node.contains(key))
+            return;
+        ctx.fieldPath = key;
+        FieldCodec<std::decay_t<decltype(target)>>::Read(node[key], target, ctx);
+        ctx.fieldPath.clear();
+    };
+    std::string tag = "Untagged";
+    read("tag", tag);
+    go.SetTag(tag);
+    read("layer", go.layer);
+    bool active = true;
+    read("active", active);
+    go.SetActive(active);
+    if (node.contains("transform"))
+        ReadTransform(node["transform"], go, ctx);
+    auto list = [&](const char* key) -> const Json* {
+        if (!node.contains(key))
+            return nullptr;
+        if (!node[key].is_array()) {
+            ctx.fieldPath = key;
+            ctx.Error("expected an array, found " + detail::JsonKind(node[key]));
+            ctx.fieldPath.clear();
+            return nullptr;
+        }
+        return &node[key];
+    };
+    if (const Json* comps = list("components"))
+        for (auto& c : *comps)
+            ReadComponent(c, go, st);
+    if (const Json* children = list("children"))
+        for (auto& c : *children) {
+            BuildObject(c, &go.transform(), st);
+            ctx.objectPath = go.Path();
+        }
+    ctx.objectPath = where;
+    return &go;
+}
+
+GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view path) {
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots) {
+        if (r->name != first)
+            continue;
+        if (slash == std::string_view::npos)
+            return r;
+        if (Transform* t = r->transform().Find(path.substr(slash + 1)))
+            return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void ReadAssets(const Json& assets, BuildState& st) {
+    LoadContext& ctx = st.ctx;
+    if (!assets.is_array()) {
+        ctx.fieldPath = "assets";
+        ctx.Error("expected an array, found " + detail::JsonKind(assets));
+        ctx.fieldPath.clear();
+        return;
+    }
+    std::set<std::string> names;
+    for (auto& node : assets) {
+        if (!node.is_object() || !node.contains("type") || !node["type"].is_string() ||
+            !node.contains("name") || !node["name"].is_string()) {
+            ctx.objectPath = "assets";
+            ctx.Error("an asset needs \"type\" and \"name\" strings");
+            continue;
+        }
+        std::string type = node["type"].get<std::string>();
+        std::string name = node["name"].get<std::string>();
+        ctx.objectPath = "asset \"" + name + "\"";
+        const TypeInfo* info = Registry::Find(type);
+        if (!info || !info->isAsset) {
+            ctx.Error("unknown asset type \"" + type + "\"");
+            continue;
+        }
+        if (!names.insert(name).second) {
+            ctx.Error("a second asset of this name");
+            continue;
+        }
+        auto obj = info->create();
+        auto* asset = static_cast<Asset*>(obj.release());
+        st.out.assets.emplace_back(asset);
+        asset->name = name;
+        for (auto& [key, value] : node.items()) {
+            if (key == "type" || key == "name")
+                continue;
+            ctx.fieldPath = key;
+            if (const FieldInfo* f = info->schema.FindField(key))
+                f->read(info->self(asset), value, ctx);
+            else
+                ctx.Error("unknown field");
+        }
+        ctx.fieldPath.clear();
+    }
+    ctx.objectPath.clear();
+}
+
+void RunFixups(BuildState& st) {
+    for (auto& fix : st.fixups)
+        fix();
+    st.fixups.clear();
+}
+
+// Reference lookup while building: "/Root/Child" in the file's objects, "#Name" in its
+// templates (then the shared ones).
+std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObject*>* roots,
+                                                      Built* built, TemplateSource globals) {
+    return [roots, built, globals](const std::string& key) -> GameObject* {
+        if (!key.empty() && key[0] == '#') {
+            std::string name = key.substr(1);
+            for (GameObject* t : built->templates)
+                if (t->name == name)
+                    return t;
+            return globals ? globals(name) : nullptr;
+        }
+        return FindInRoots(*roots, key);
+    };
+}
+
+} // namespace
+
+void Built::Discard() {
+    for (GameObject* r : roots)
+        Engine::DiscardSilently(*r);
+    for (GameObject* t : templates)
+        Engine::DiscardSilently(*t);
+    roots.clear();
+    templates.clear();
+    assets.clear();
+}
+
+Json Parse(const std::string& text, const std::string& fileLabel,
+           std::vector<std::string>& diagnostics) {
+    try {
+        return Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        diagnostics.push_back(fileLabel + ": invalid JSON: " + e.what());
+        return nullptr;
+    }
+}
+
+Built Build(const std::string& text, const std::string& fileLabel, int sceneHandle,
+            const TemplateSource& globalTemplates) {
+    Built out;
+    Json doc = Parse(text, fileLabel, out.diagnostics);
+    if (!out.ok())
+        return out;
+    BuildState st{out, {}, {}, sceneHandle};
+    st.ctx.file = fileLabel;
+    st.ctx.diagnostics = &out.diagnostics;
+    st.ctx.fixups = &st.fixups;
+    if (!doc.is_object()) {
+        st.ctx.Error("a scene file holds an object with \"objects\", \"templates\", \"assets\"");
+        return out;
+    }
+    for (auto& [key, value] : doc.items())
+        if (key != "objects" && key != "templates" && key != "assets") {
+            st.ctx.fieldPath = key;
+            st.ctx.Error("unknown field");
+            st.ctx.fieldPath.clear();
+        }
+    std::unordered_map<std::string, Asset*> assetsByName;
+    if (doc.contains("assets"))
+        ReadAssets(doc["assets"], st);
+    for (auto& a : out.assets)
+        assetsByName[a->name] = a.get();
+    st.ctx.findAsset = [&assetsByName](const std::string& name) -> Asset* {
+        auto it = assetsByName.find(name);
+        return it == assetsByName.end() ? nullptr : it->second;
+    };
+
+    auto readTrees = [&](const char* key, std::vector<GameObject*>& into, bool selfContained) {
+        if (!doc.contains(key))
+            return;
+        if (!doc[key].is_array()) {
+            st.ctx.fieldPath = key;
+            st.ctx.Error("expected an array, found " + detail::JsonKind(doc[key]));
+            st.ctx.fieldPath.clear();
+            return;
+        }
+        for (auto& node : doc[key]) {
+            st.ctx.objectPath.clear();
+            GameObject* g = BuildObject(node, nullptr, st);
+            if (g)
+                into.push_back(g);
+            if (selfContained) {
+                // A template's references stay inside the template.
+                std::vector<GameObject*> own;
+                if (g)
+                    own.push_back(g);
+                st.ctx.findObject = Finder(&own, &out, globalTemplates);
+                RunFixups(st);
+            }
+        }
+    };
+    readTrees("templates", out.templates, true);
+    st.ctx.findObject = Finder(&out.roots, &out, globalTemplates);
+    readTrees("objects", out.roots, false);
+    RunFixups(st);
+    return out;
+}
+
+Built BuildTemplate(const std::string& text, const std::string& fileLabel) {
+    Built out;
+    Json doc = Parse(text, fileLabel, out.diagnostics);
+    if (!out.ok())
+        return out;
+    BuildState st{out, {}, {}, 0};
+    st.ctx.file = fileLabel;
+    st.ctx.diagnostics = &out.diagnostics;
+    st.ctx.fixups = &st.fixups;
+    st.ctx.findAsset = [](const std::string&) -> Asset* { return nullptr; };
+    GameObject* root = BuildObject(doc, nullptr, st);
+    if (root)
+        out.templates.push_back(root);
+    st.ctx.findObject = Finder(&out.templates, &out, nullptr);
+    RunFixups(st);
+    return out;
+}
+
+Json Serialize(const GameObject& go, const WriteContext& ctx) {
+    Json node;
+    node["name"] = go.name;
+    node["tag"] = go.tag();
+    node["layer"] = go.layer;
+    node["active"] = go.activeSelf();
+    const Transform& t = go.transform();
+    node["transform"] = {{"position", FieldCodec<Vector3>::Write(t.localPosition(), ctx)},
+                         {"rotation", FieldCodec<Quaternion>::Write(t.localRotation(), ctx)},
+                         {"scale", FieldCodec<Vector3>::Write(t.localScale(), ctx)}};
+    Json comps = Json::array();
+    for (auto& c : go.components()) {
+        if (c->engine_.destroyPending)
+            continue;
+        const TypeInfo& info = Registry::Of(*c);
+        Json cj = info.schema.WriteFields(info.self(c.get()), ctx);
+        cj["type"] = info.name;
+        cj["enabled"] = c->enabled();
+        comps.push_back(std::move(cj));
+    }
+    node["components"] = std::move(comps);
+    Json children = Json::array();
+    for (Transform* child : t.children())
+        if (!child->gameObject().engine_.destroyPending)
+            children.push_back(Serialize(child->gameObject(), ctx));
+    node["children"] = std::move(children);
+    return node;
+}
+
+GameObject& Clone(const GameObject& original, Transform* parent) {
+    WriteContext wctx;
+    wctx.cloneRoot = &original;
+    Json node = Serialize(original, wctx);
+    node["name"] = original.name + "(Clone)";
+    Built out;
+    BuildState st{out, {}, {}, Engine::ActiveSceneHandle()};
+    st.ctx.file = "clone of " + original.Path();
+    st.ctx.diagnostics = &out.diagnostics;
+    st.ctx.fixups = &st.fixups;
+    GameObject* root = nullptr;
+    st.ctx.findObject = [&root](const std::string& key) -> GameObject* {
+        if (key.rfind("./", 0) != 0 || !root)
+            return nullptr;
+        std::string rel = key.substr(2);
+        if (rel.empty())
+            return root;
+        Transform* t = root->transform().Find(rel);
+        return t ? &t->gameObject() : nullptr;
+    };
+    root = BuildObject(node, parent, st);
+    RunFixups(st);
+    if (!out.ok() || !root) {
+        if (root)
+            Engine::DiscardSilently(*root);
+        throw RuntimeError("cannot copy " + original.Path() + ": " +
+                           (out.diagnostics.empty() ? "" : out.diagnostics.front()));
+    }
+    return *root;
+}
+
+} // namespace engine::SceneLoader

@@ -1,0 +1,178 @@
+#include "platform/core/SceneManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, GameObject*>& SharedTemplates() {
+    static std::map<std::string, GameObject*> templates;
+    return templates;
+}
+
+// Assets of loaded scenes, by scene handle.
+std::map<int, std::vector<std::unique_ptr<Asset>>>& SceneAssets() {
+    static std::map<int, std::vector<std::unique_ptr<Asset>>> assets;
+    return assets;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::filesystem::path ScenePath(const std::filesystem::path& root, const std::string& name) {
+    return root / "scenes" / (name + ".json");
+}
+
+} // namespace
+
+void SceneManager::SetContentRoot(std::filesystem::path root) {
+    contentRoot_ = std::move(root);
+    buildList_.clear();
+    std::string text;
+    auto file = contentRoot_ / "build.json";
+    if (!ReadFile(file, text)) {
+        Debug::LogError("Build list \"" + file.string() + "\" cannot be read");
+        return;
+    }
+    std::vector<std::string> diagnostics;
+    Json doc = SceneLoader::Parse(text, file.string(), diagnostics);
+    if (!diagnostics.empty() || !doc.is_object() || !doc.contains("scenes") ||
+        !doc["scenes"].is_array()) {
+        Debug::LogError("Build list \"" + file.string() +
+                        "\" must be an object with a \"scenes\" array of names");
+        return;
+    }
+    for (auto& s : doc["scenes"]) {
+        if (!s.is_string()) {
+            Debug::LogError("Build list \"" + file.string() + "\": " + s.dump() +
+                            " is not a scene name");
+            buildList_.clear();
+            return;
+        }
+        buildList_.push_back(s.get<std::string>());
+    }
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    pending_ = true;
+    pendingName_ = name;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
+        throw RuntimeError("Scene with build index " + std::to_string(buildIndex) +
+                           " is not in the build list");
+    LoadScene(buildList_[static_cast<std::size_t>(buildIndex)]);
+}
+
+void SceneManager::RunPendingLoad() {
+    if (!pending_)
+        return;
+    pending_ = false;
+    LoadNow(pendingName_);
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+    std::string text;
+    auto path = ScenePath(contentRoot_, name);
+    if (!ReadFile(path, text)) {
+        Debug::LogError("Scene \"" + name + "\" cannot be loaded: \"" + path.string() +
+                        "\" cannot be read");
+        return false;
+    }
+    int index = -1;
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i] == name) {
+            index = static_cast<int>(i);
+            break;
+        }
+    auto diagnostics = Replace(text, path.string(), name, index);
+    for (auto& d : diagnostics)
+        Debug::LogError(d);
+    if (!diagnostics.empty())
+        Debug::LogError("Scene \"" + name + "\" was not loaded");
+    return diagnostics.empty();
+}
+
+std::vector<std::string> SceneManager::LoadFromText(const std::string& text,
+                                                    const std::string& name, int buildIndex) {
+    return Replace(text, name, name, buildIndex);
+}
+
+std::vector<std::string> SceneManager::Replace(const std::string& text, const std::string& label,
+                                               const std::string& name, int buildIndex) {
+    int handle = ++nextHandle_;
+    SceneLoader::Built built = SceneLoader::Build(text, label, handle, SharedTemplate);
+    if (!built.ok()) {
+        auto diagnostics = std::move(built.diagnostics);
+        built.Discard();
+        return diagnostics;
+    }
+    int old = active_.handle;
+    if (old != 0) {
+        Engine::DestroyScene(old);
+        SceneAssets().erase(old);
+    }
+    active_ = Scene{name, buildIndex, handle};
+    Engine::SetActiveSceneHandle(handle);
+    SceneAssets()[handle] = std::move(built.assets);
+    Engine::Activate(built.roots);
+    return {};
+}
+
+std::vector<std::string> SceneManager::Check(const std::string& name) {
+    std::string text;
+    auto path = ScenePath(contentRoot_, name);
+    if (!ReadFile(path, text))
+        return {path.string() + ": cannot be read"};
+    SceneLoader::Built built = SceneLoader::Build(text, path.string(), -1, SharedTemplate);
+    auto diagnostics = std::move(built.diagnostics);
+    built.Discard();
+    return diagnostics;
+}
+
+GameObject* SceneManager::SharedTemplate(const std::string& name) {
+    auto& cache = SharedTemplates();
+    if (auto it = cache.find(name); it != cache.end())
+        return it->second;
+    // Names are plain file names: no path may escape the templates folder.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
+        return nullptr;
+    std::string text;
+    auto path = contentRoot_ / "templates" / (name + ".json");
+    if (!ReadFile(path, text))
+        return nullptr;
+    SceneLoader::Built built = SceneLoader::BuildTemplate(text, path.string());
+    if (!built.ok() || built.templates.empty()) {
+        for (auto& d : built.diagnostics)
+            Debug::LogError(d);
+        built.Discard();
+        return nullptr;
+    }
+    cache[name] = built.templates.front();
+    return built.templates.front();
+}
+
+void SceneManager::Reset() {
+    SharedTemplates().clear();
+    SceneAssets().clear();
+    active_ = Scene{"", -1, 1};
+    pending_ = false;
+    pendingName_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,8 @@
+#include "platform/physics/Physics.h"
+
+namespace engine::Physics {
+
+void StepContacts() {}
+void Reset() {}
+
+} // namespace engine::Physics

@@ -1,0 +1,296 @@
+#include "platform/time/Scheduler.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Schema.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+struct RoutineEntry {
+    std::uint64_t id = 0;
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::string name; // the operation name when started by name
+    bool running = false;
+    bool finished = false;
+    bool killed = false;
+};
+
+struct InvokeEntry {
+    Component* owner = nullptr;
+    std::string name;
+    std::int64_t dueUs = 0;
+    std::int64_t rateUs = 0;
+    bool repeating = false;
+    bool cancelled = false;
+};
+
+struct SchedulerState {
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::unordered_map<std::uint64_t, RoutineEntry*> byId;
+    std::vector<InvokeEntry> invokes;
+    std::uint64_t nextId = 1;
+    int invokePass = 0; // >0 while RunDueInvokes walks the list
+};
+
+SchedulerState& S() {
+    static SchedulerState state;
+    return state;
+}
+
+void Finish(RoutineEntry& e) {
+    if (e.finished)
+        return;
+    e.finished = true;
+    S().byId.erase(e.id);
+    --e.owner->engine_.routineCount;
+    if (e.handle)
+        e.handle.destroy();
+    e.handle = {};
+}
+
+void Resume(RoutineEntry& e) {
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    auto& p = e.handle.promise();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            Engine::LogUnitError(e.owner, "routine " + (e.name.empty() ? "" : e.name), ex.what());
+        } catch (...) {
+            Engine::LogUnitError(e.owner, "routine " + e.name, "unknown exception");
+        }
+        Finish(e);
+        return;
+    }
+    if (e.killed || e.handle.done())
+        Finish(e);
+}
+
+bool Due(RoutineEntry& e) {
+    auto& p = e.handle.promise();
+    switch (p.waitKind) {
+    case WaitKind::None:
+    case WaitKind::NextFrame:
+        return Time::frameCount > p.frame;
+    case WaitKind::ScaledTime:
+        return Time::ClockUs() >= p.deadlineUs;
+    case WaitKind::RealTime:
+        return Time::RealClockUs() >= p.deadlineUs;
+    case WaitKind::Until: {
+        if (Time::frameCount <= p.frame)
+            return false;
+        bool ready = false;
+        bool ok = Engine::Guard(e.owner, "routine condition", [&] { ready = p.until(); });
+        if (!ok) {
+            Finish(e);
+            return false;
+        }
+        return ready;
+    }
+    case WaitKind::Routine:
+        return !S().byId.contains(p.awaitedId);
+    }
+    return false;
+}
+
+void Compact() {
+    auto& r = S().routines;
+    std::erase_if(r, [](const auto& e) { return e->finished; });
+}
+
+} // namespace
+
+namespace detail {
+void SuspendFor(Routine::Handle h, WaitKind kind, double seconds) {
+    auto& p = h.promise();
+    p.frame = Time::frameCount;
+    p.waitKind = kind;
+    if (kind == WaitKind::ScaledTime || kind == WaitKind::RealTime) {
+        std::int64_t us = SecondsToUs(seconds);
+        if (us <= 0)
+            p.waitKind = WaitKind::NextFrame;
+        std::int64_t now = kind == WaitKind::ScaledTime ? Time::ClockUs() : Time::RealClockUs();
+        p.deadlineUs = now + us;
+    }
+}
+} // namespace detail
+
+bool Coroutine::IsRunning() const { return id != 0 && S().byId.contains(id); }
+
+void Coroutine::await_suspend(Routine::Handle h) const {
+    detail::SuspendFor(h, WaitKind::Routine, 0);
+    h.promise().awaitedId = id;
+}
+
+namespace Scheduler {
+
+void RunDueRoutines() {
+    auto& r = S().routines;
+    std::size_t n = r.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *r[i];
+        if (!e.finished && !e.running && Due(e) && !e.finished)
+            Resume(e);
+    }
+    Compact();
+}
+
+void RunDueInvokes() {
+    auto& s = S();
+    ++s.invokePass;
+    std::size_t n = s.invokes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s.invokes[i].cancelled || s.invokes[i].dueUs > Time::ClockUs())
+            continue;
+        // Copy what the call needs: the call may add invokes and move the vector.
+        InvokeEntry& e = s.invokes[i];
+        Component* owner = e.owner;
+        std::string name = e.name;
+        if (e.repeating)
+            e.dueUs += std::max<std::int64_t>(e.rateUs, 1);
+        else {
+            e.cancelled = true;
+            --owner->engine_.invokeCount;
+        }
+        Engine::Guard(owner, "Invoke " + name, [&] { CallOp(*owner, name); });
+    }
+    --s.invokePass;
+    std::erase_if(s.invokes, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+void KillRoutines(Component& owner) {
+    if (owner.engine_.routineCount == 0)
+        return;
+    for (auto& e : S().routines) {
+        if (e->owner != &owner || e->finished)
+            continue;
+        if (e->running)
+            e->killed = true;
+        else
+            Finish(*e);
+    }
+}
+
+void CancelInvokes(Component& owner) {
+    if (owner.engine_.invokeCount == 0)
+        return;
+    for (auto& e : S().invokes)
+        if (e.owner == &owner && !e.cancelled) {
+            e.cancelled = true;
+            --owner.engine_.invokeCount;
+        }
+    if (S().invokePass == 0)
+        std::erase_if(S().invokes, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+int RoutineCount() { return static_cast<int>(S().byId.size()); }
+
+void Reset() {
+    auto& s = S();
+    for (auto& e : s.routines)
+        if (e->handle)
+            e->handle.destroy();
+    s.routines.clear();
+    s.byId.clear();
+    s.invokes.clear();
+}
+
+} // namespace Scheduler
+
+// ---- the component side ----
+
+Coroutine Component::StartCoroutine(Routine routine) {
+    if (!routine.Valid())
+        return {};
+    if (!owner_->activeInHierarchy() || engine_.destroyPending) {
+        Debug::LogError("Coroutine couldn't be started because the game object '" + owner_->name +
+                        "' is inactive!");
+        return {};
+    }
+    auto& s = S();
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = s.nextId++;
+    entry->handle = routine.Release();
+    entry->owner = this;
+    RoutineEntry& e = *entry;
+    s.byId.emplace(e.id, &e);
+    s.routines.push_back(std::move(entry));
+    ++engine_.routineCount;
+    Coroutine handle{e.id};
+    Resume(e); // eager: runs up to the first wait inside the caller
+    return handle;
+}
+
+Coroutine Component::StartCoroutine(std::string_view opName) {
+    const OpInfo* op = engine_.type ? engine_.type->schema.FindOp(opName) : nullptr;
+    if (!op || !op->isRoutine)
+        throw RuntimeError("Coroutine '" + std::string(opName) + "' couldn't be started!");
+    Coroutine c = op->call(engine_.type->self(this), *this, nullptr).routine;
+    if (auto it = S().byId.find(c.id); it != S().byId.end())
+        it->second->name = std::string(opName);
+    return c;
+}
+
+void Component::StopCoroutine(Coroutine c) {
+    auto it = S().byId.find(c.id);
+    if (it == S().byId.end() || it->second->owner != this)
+        return;
+    RoutineEntry& e = *it->second;
+    if (e.running)
+        e.killed = true;
+    else
+        Finish(e);
+}
+
+void Component::StopCoroutine(std::string_view opName) {
+    for (auto& e : S().routines)
+        if (e->owner == this && !e->finished && e->name == opName) {
+            if (e->running)
+                e->killed = true;
+            else
+                Finish(*e);
+        }
+}
+
+void Component::StopAllCoroutines() { Scheduler::KillRoutines(*this); }
+
+void Component::Invoke(std::string_view opName, float delay) {
+    S().invokes.push_back(InvokeEntry{this, std::string(opName),
+                                      Time::ClockUs() + SecondsToUs(delay), 0, false, false});
+    ++engine_.invokeCount;
+}
+
+void Component::InvokeRepeating(std::string_view opName, float delay, float rate) {
+    S().invokes.push_back(InvokeEntry{this, std::string(opName),
+                                      Time::ClockUs() + SecondsToUs(delay), SecondsToUs(rate),
+                                      true, false});
+    ++engine_.invokeCount;
+}
+
+void Component::CancelInvoke(std::string_view opName) {
+    for (auto& e : S().invokes)
+        if (e.owner == this && !e.cancelled && e.name == opName) {
+            e.cancelled = true;
+            --engine_.invokeCount;
+        }
+}
+
+void Component::CancelInvoke() { Scheduler::CancelInvokes(*this); }
+
+bool Component::IsInvoking(std::string_view opName) const {
+    for (auto& e : S().invokes)
+        if (e.owner == this && !e.cancelled && e.name == opName)
+            return true;
+    return false;
+}
+
+} // namespace engine
