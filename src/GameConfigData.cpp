@@ -1,0 +1,77 @@
+#include "GameConfigData.h"
+
+#include "platform/services/JsonText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace {
+using Self = GameConfigData;
+}
+
+const std::array<GameConfigData::Field, 28> GameConfigData::kFields = {{
+    {"AO", &Self::AO},
+    {"splashinter", &Self::splashinter},
+    {"LeftBanner", &Self::LeftBanner},
+    {"RightBanner", &Self::RightBanner},
+    {"CasualTopBanner", &Self::CasualTopBanner},
+    {"CasualBottomBanner", &Self::CasualBottomBanner},
+    {"adaptivebanner", &Self::adaptivebanner},
+    {"NameINter", &Self::NameINter},
+    {"ChrINter", &Self::ChrINter},
+    {"flaginter", &Self::flaginter},
+    {"frameinter", &Self::frameinter},
+    {"MMreactbanner", &Self::MMreactbanner},
+    {"GPreactbanner", &Self::GPreactbanner},
+    {"playinter", &Self::playinter},
+    {"lvlinter", &Self::lvlinter},
+    {"L1TractorDrive", &Self::L1TractorDrive},
+    {"InLvlInter", &Self::InLvlInter},
+    {"L4garageinter", &Self::L4garageinter},
+    {"Skipinter", &Self::Skipinter},
+    {"SkipRewardVideo", &Self::SkipRewardVideo},
+    {"compinter", &Self::compinter},
+    {"Nextinter", &Self::Nextinter},
+    {"restartinter", &Self::restartinter},
+    {"Homeinter", &Self::Homeinter},
+    {"Pauseinter", &Self::Pauseinter},
+    {"Resumeinter", &Self::Resumeinter},
+    {"doorinter", &Self::doorinter},
+    {"doorreward", &Self::doorreward},
+}};
+
+std::string GameConfigData::ToJson() const {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& field : kFields)
+        json[std::string(field.name)] = this->*field.member;
+    return json.dump();
+}
+
+bool GameConfigData::FromJson(std::string_view text, GameConfigData& record, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error)
+            *error = "GameConfigData: " + std::move(why);
+        return false;
+    };
+    std::string parseError;
+    auto json = engine::ParseJsonText(text, parseError);
+    if (!json)
+        return fail(parseError);
+    if (!json->is_object())
+        return fail(std::string("expected a JSON object, got ") + json->type_name());
+    GameConfigData read;
+    for (const auto& [key, value] : json->items()) {
+        auto field = std::find_if(kFields.begin(), kFields.end(),
+                                  [&key](const Field& f) { return f.name == key; });
+        if (field == kFields.end())
+            continue;
+        if (!value.is_boolean())
+            return fail("member \"" + key + "\" is " + value.type_name() + ", not true or false");
+        read.*field->member = value.get<bool>();
+    }
+    record = read;
+    if (error)
+        error->clear();
+    return true;
+}

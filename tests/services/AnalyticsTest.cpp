@@ -1,0 +1,105 @@
+#include "platform/services/Analytics.h"
+
+#include "platform/core/Log.h"
+#include "platform/time/Time.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::Reset();
+        Time::Reset();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("analytics-test-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override {
+        Analytics::Reset();
+        Log::Reset();
+        Time::Reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(AnalyticsTest, AppendsOneJsonLinePerEventAndLogsIt) {
+    auto path = dir_ / "sub" / "analytics.jsonl";
+    Analytics::SetLogPath(path);
+    Analytics::LogEvent("MainMenu_Enter");
+    Time::BeginFrame(20'000);
+    Analytics::LogEvent("Second \"quoted\"");
+
+    std::ifstream in(path);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line),
+              (nlohmann::json{{"event", "MainMenu_Enter"}, {"gameTimeUs", 0}}));
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line),
+              (nlohmann::json{{"event", "Second \"quoted\""}, {"gameTimeUs", 20'000}}));
+    EXPECT_FALSE(std::getline(in, line));
+
+    ASSERT_EQ(Log::Entries().size(), 2u);
+    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Info);
+    EXPECT_EQ(Log::Entries()[0].message, "Analytics event: MainMenu_Enter");
+}
+
+TEST_F(AnalyticsTest, UnwritableLogIsReportedWithItsPath) {
+    std::filesystem::create_directories(dir_);
+    Analytics::SetLogPath(dir_); // a directory, not a file
+    Analytics::LogEvent("MainMenu_Enter");
+    ASSERT_EQ(Log::Entries().size(), 2u);
+    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Warning);
+    EXPECT_NE(Log::Entries()[0].message.find(dir_.string()), std::string::npos);
+    EXPECT_EQ(Log::Entries()[1].message, "Analytics event: MainMenu_Enter");
+}
+
+TEST_F(AnalyticsTest, DefaultPathIsInTheUserDataDirectory) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/data/home");
+        EXPECT_EQ(Analytics::LogPath(), "/data/home/farmgame/analytics.jsonl");
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", "/home/player");
+    EXPECT_EQ(Analytics::DefaultLogPath(), "/home/player/.local/share/farmgame/analytics.jsonl");
+}
+
+} // namespace
