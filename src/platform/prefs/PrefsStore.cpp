@@ -1,0 +1,242 @@
+#include "platform/prefs/PrefsStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsDatabase.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StoreState {
+    PrefMap values;
+    std::set<std::string> dirty;             // keys whose stored value may differ from memory
+    std::unique_ptr<PrefsDatabase> database; // null: kept in memory only
+    fs::path path;
+    std::string lastWriteError; // a failure that repeats every frame is logged once
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::string Described(const fs::path& path) {
+    return "Preference store " + Quoted(path);
+}
+
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index())
+        return false;
+    // Bit-exact, so that 0.0 and -0.0 differ and a NaN equals itself.
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+void MarkDirty(const std::string& key) {
+    auto& state = State();
+    if (state.database)
+        state.dirty.insert(key);
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    auto name = path.native();
+    name += suffix;
+    return name;
+}
+
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// Moves the file, and the journal files SQLite keeps beside it, to the first free
+// "<path>.corrupt-<n>"; nothing is ever replaced. Leaving a stale journal behind would let SQLite
+// replay it into the fresh store.
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
+    for (int n = 1;; ++n) {
+        auto aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        if (!RenameNoReplace(path, aside)) {
+            if (errno == EEXIST)
+                continue;
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        for (const char* sidecar : {"-wal", "-shm", "-journal"}) {
+            if (!RenameNoReplace(WithSuffix(path, sidecar), WithSuffix(aside, sidecar)) &&
+                errno != ENOENT) {
+                error = "cannot move " + Quoted(WithSuffix(path, sidecar)) + ": " +
+                        std::strerror(errno);
+                return std::nullopt;
+            }
+        }
+        return aside;
+    }
+}
+
+// Returns why the path cannot hold a store, or an empty string.
+std::string PrepareLocation(const fs::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path() && !fs::create_directories(path.parent_path(), ec) && ec)
+        return "cannot create " + Quoted(path.parent_path()) + ": " + ec.message();
+    const auto status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return fs::is_directory(status) ? "it is a directory" : "it is not a regular file";
+    return {};
+}
+
+void ReportMemoryOnly(const fs::path& path, const std::string& reason) {
+    Debug::LogError(Described(path) + " cannot be opened (" + reason +
+                    "); keeping preferences in memory only");
+}
+
+// Opens the file, moving a damaged one aside once. Null when the store stays in memory only.
+std::unique_ptr<PrefsDatabase> OpenDatabase(const fs::path& path, PrefMap& values) {
+    if (auto reason = PrepareLocation(path); !reason.empty()) {
+        ReportMemoryOnly(path, reason);
+        return nullptr;
+    }
+    auto result = PrefsDatabase::Open(path);
+    std::error_code ec;
+    if (!result.database && fs::exists(path, ec)) {
+        std::string moveError;
+        const auto aside = MoveAside(path, moveError);
+        if (!aside) {
+            ReportMemoryOnly(path, result.error + ", and it cannot be moved aside: " + moveError);
+            return nullptr;
+        }
+        Debug::LogError(Described(path) + " is corrupt (" + result.error + "); moved aside to " +
+                        Quoted(*aside) + "; starting a fresh store");
+        result = PrefsDatabase::Open(path);
+    }
+    if (!result.database) {
+        ReportMemoryOnly(path, result.error);
+        return nullptr;
+    }
+    values = std::move(result.values);
+    return std::move(result.database);
+}
+
+fs::path HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return ".";
+}
+
+} // namespace
+
+void PrefsStore::Open(const fs::path& path) {
+    Close();
+    auto& state = State();
+    state.path = path;
+    state.database = OpenDatabase(path, state.values);
+}
+
+void PrefsStore::OpenInMemory() {
+    Close();
+}
+
+void PrefsStore::Flush() {
+    auto& state = State();
+    if (!state.database || state.dirty.empty())
+        return;
+    auto error = state.database->Write(state.dirty, state.values);
+    if (error.empty()) {
+        state.dirty.clear();
+        if (!state.lastWriteError.empty())
+            Debug::Log(Described(state.path) + " written again");
+        state.lastWriteError.clear();
+        return;
+    }
+    if (error != state.lastWriteError)
+        Debug::LogError(Described(state.path) + " could not be written (" + error + "); keeping " +
+                        std::to_string(state.dirty.size()) + " changed keys for the next flush");
+    state.lastWriteError = std::move(error);
+}
+
+void PrefsStore::Close() {
+    Flush();
+    auto& state = State();
+    if (!state.dirty.empty())
+        Debug::LogError(Described(state.path) + " closed with " +
+                        std::to_string(state.dirty.size()) + " changed keys not written");
+    state = StoreState{};
+}
+
+fs::path PrefsStore::DefaultPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    const fs::path base = dataHome && fs::path(dataHome).is_absolute()
+                              ? fs::path(dataHome)
+                              : HomeDirectory() / ".local" / "share";
+    return base / "farmgame" / "prefs.sqlite";
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::Dump() {
+    std::vector<Entry> entries;
+    for (const auto& [key, value] : State().values) {
+        if (const auto* i = std::get_if<int>(&value))
+            entries.push_back({key, Entry::Type::Int, *i, 0.0f, {}});
+        else if (const auto* f = std::get_if<float>(&value))
+            entries.push_back({key, Entry::Type::Float, 0, *f, {}});
+        else
+            entries.push_back({key, Entry::Type::String, 0, 0.0f, std::get<std::string>(value)});
+    }
+    return entries;
+}
+
+const PrefsStore::Value* PrefsStore::Find(const std::string& key) {
+    const auto& values = State().values;
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::Set(const std::string& key, Value value) {
+    auto& values = State().values;
+    const auto it = values.find(key);
+    if (it != values.end() && SameValue(it->second, value))
+        return;
+    if (it == values.end())
+        values.emplace(key, std::move(value));
+    else
+        it->second = std::move(value);
+    MarkDirty(key);
+}
+
+void PrefsStore::Delete(const std::string& key) {
+    if (State().values.erase(key) > 0)
+        MarkDirty(key);
+}
+
+void PrefsStore::DeleteEverything() {
+    auto& state = State();
+    for (const auto& [key, value] : state.values)
+        MarkDirty(key);
+    state.values.clear();
+}
+
+} // namespace engine
