@@ -1,7 +1,19 @@
 #include "platform/core/EngineTypes.h"
 
+#include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
+
 namespace engine {
 
-void RegisterEngineTypes() {}
+void RegisterEngineTypes() {
+    RegisterPhysicsTypes();
+    RegisterUiTypes();
+    RegisterAnimTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
+}
 
 } // namespace engine

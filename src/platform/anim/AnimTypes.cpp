@@ -1,0 +1,7 @@
+#include "platform/anim/AnimTypes.h"
+
+namespace engine {
+
+void RegisterAnimTypes() {}
+
+} // namespace engine

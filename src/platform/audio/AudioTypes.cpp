@@ -1,0 +1,7 @@
+#include "platform/audio/AudioTypes.h"
+
+namespace engine {
+
+void RegisterAudioTypes() {}
+
+} // namespace engine

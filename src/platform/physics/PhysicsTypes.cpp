@@ -1,0 +1,7 @@
+#include "platform/physics/PhysicsTypes.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {}
+
+} // namespace engine

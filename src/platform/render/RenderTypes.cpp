@@ -1,0 +1,7 @@
+#include "platform/render/RenderTypes.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {}
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/ui/UiTypes.h"
+
+namespace engine {
+
+void RegisterUiTypes() {}
+
+} // namespace engine
