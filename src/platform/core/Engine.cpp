@@ -78,13 +78,15 @@ void Engine::SetParent(GameObject& child, GameObject* parent) {
     RefreshActive(child);
 }
 
-GameObject* Engine::FindByPath(std::string_view path) {
+GameObject* Engine::FindByPath(std::string_view path) { return FindInRoots(roots_, path); }
+
+GameObject* Engine::FindInRoots(const std::vector<GameObject*>& roots, std::string_view path) {
     while (!path.empty() && path.front() == '/')
         path.remove_prefix(1);
     auto slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    for (GameObject* r : roots_) {
-        if (r->name != rootName)
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots) {
+        if (r->name != first)
             continue;
         if (slash == std::string_view::npos)
             return r;

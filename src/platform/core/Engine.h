@@ -48,6 +48,8 @@ public:
     static void DestroyScene(int sceneHandle);
 
     static GameObject* FindByPath(std::string_view path);
+    // The object at a path ("/Root/Child") below one of the given roots.
+    static GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view path);
     static GameObject* FindByName(std::string_view name);
     static const std::vector<GameObject*>* TagList(std::string_view tag);
 

@@ -130,22 +130,6 @@ GameObject* BuildObject(const Json& node, Transform* parent, BuildState& st) {
     return &go;
 }
 
-GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view path) {
-    while (!path.empty() && path.front() == '/')
-        path.remove_prefix(1);
-    auto slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    for (GameObject* r : roots) {
-        if (r->name != first)
-            continue;
-        if (slash == std::string_view::npos)
-            return r;
-        if (Transform* t = r->transform().Find(path.substr(slash + 1)))
-            return &t->gameObject();
-    }
-    return nullptr;
-}
-
 void ReadAssets(const Json& assets, BuildState& st) {
     LoadContext& ctx = st.ctx;
     if (!assets.is_array()) {
@@ -210,7 +194,7 @@ std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObje
                     return t;
             return globals ? globals(name) : nullptr;
         }
-        return FindInRoots(*roots, key);
+        return Engine::FindInRoots(*roots, key);
     };
 }
 
