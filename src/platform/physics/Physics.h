@@ -1,9 +1,69 @@
 #pragma once
 
-namespace engine::Physics {
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
-// One physics step's contact work: find touching pairs and send enter, stay and exit.
+#include <limits>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+struct Ray {
+    Ray() = default;
+    // The direction is normalised.
+    Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+
+    Vector3 origin;
+    Vector3 direction = Vector3::forward();
+
+    [[nodiscard]] Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct RaycastHit {
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+    Ref<Collider> collider; // empty until a cast hits
+
+    // Through the collider; throw when it is empty or destroyed.
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] GameObject& gameObject() const;
+    [[nodiscard]] Rigidbody* rigidbody() const;
+};
+
+namespace Physics {
+
+inline constexpr int IgnoreRaycastLayer = 1 << 2;
+// Every layer but layer 2 ("Ignore Raycast").
+inline constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+inline constexpr int AllLayers = ~0;
+inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+// Whether ray casts hit trigger colliders (they do unless a game turns it off).
+inline bool queriesHitTriggers = true;
+
+// The nearest collider that the ray enters within maxDistance, among enabled colliders on active
+// objects whose layer is in layerMask. A collider the ray starts inside is ignored. Equal
+// distances go to the older collider. A zero or non-finite direction hits nothing.
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
+             int layerMask = DefaultRaycastLayers);
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
+             int layerMask = DefaultRaycastLayers);
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+             int layerMask = DefaultRaycastLayers);
+bool Raycast(const Ray& ray, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+
+// One physics step: rigid bodies move by their velocity, then touching pairs are found and their
+// enter, stay and exit handlers sent.
 void StepContacts();
+// Contacts currently touching (tools and tests).
+[[nodiscard]] int ContactCount();
 void Reset();
 
-} // namespace engine::Physics
+} // namespace Physics
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/physics/Geometry.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine::physics {
+
+// A uniform grid over the ground plane (x and z) that finds the pairs of boxes that may overlap
+// without testing every pair. A box that moves within its cells costs no grid work; boxes that
+// span many cells (a ground plate) are kept aside and tested against everything.
+class BroadPhase {
+public:
+    static constexpr float kCellSize = 4.0f;
+    static constexpr int kMaxCellsPerBox = 64;
+
+    // Inserts or moves an item; a box that is not finite takes no part.
+    void Set(int id, const Aabb& box);
+    void Remove(int id);
+    void Clear();
+
+    // Every pair (a < b) whose boxes overlap, once each, in no particular order.
+    void Pairs(std::vector<std::pair<int, int>>& out) const;
+
+private:
+    struct Range {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool operator==(const Range&) const = default;
+    };
+    struct Item {
+        Aabb box;
+        Range cells;
+        bool present = false;
+        bool large = false;
+    };
+
+    [[nodiscard]] static Range CellsOf(const Aabb& box);
+    [[nodiscard]] static std::int64_t Key(int x, int z);
+    void Link(int id);
+    void Unlink(int id);
+
+    std::vector<Item> items_;
+    std::unordered_map<std::int64_t, std::vector<int>> cells_;
+    std::vector<int> large_;
+};
+
+} // namespace engine::physics

@@ -1,0 +1,36 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Schema.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+void Collider::Describe(Schema<Collider>& s) { s.Field("isTrigger", &Collider::isTrigger); }
+
+Collider::~Collider() { PhysicsWorld::Forget(*this); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* body = t->gameObject().GetComponent<Rigidbody>())
+            return body;
+    return nullptr;
+}
+
+physics::WorldShape Collider::WorldShape() const {
+    const Transform& t = transform();
+    Vector3 scale = t.lossyScale();
+    scale = {std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+    Quaternion rotation = t.rotation();
+    physics::WorldShape shape = LocalShape(scale);
+    shape.center = t.position() + rotation * shape.center;
+    for (Vector3& axis : shape.axis)
+        axis = rotation * axis;
+    return shape;
+}
+
+void Collider::OnEnable() { PhysicsWorld::Add(*this); }
+
+void Collider::OnDisable() { PhysicsWorld::Gone(*this); }
+
+} // namespace engine

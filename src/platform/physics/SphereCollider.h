@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+// The radius scales with the largest axis of the object's scale.
+class SphereCollider : public Collider {
+public:
+    static void Describe(Schema<SphereCollider>& s);
+
+    Vector3 center;
+    float radius = 0.5f;
+
+protected:
+    [[nodiscard]] physics::WorldShape LocalShape(Vector3 lossyScale) const override;
+};
+
+} // namespace engine
