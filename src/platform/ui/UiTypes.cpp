@@ -1,7 +1,24 @@
 #include "platform/ui/UiTypes.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
 namespace engine {
 
-void RegisterUiTypes() {}
+void RegisterUiTypes() {
+    Registry::Register<Text>("Text");
+    Registry::Register<Image>("Image");
+    Registry::Register<Slider>("Slider");
+    Registry::Register<InputField>("InputField");
+    Registry::Register<Button>("Button");
+    Registry::Register<Canvas>("Canvas");
+    Engine::AddStaticReset([] { Random::InitState(Random::kDefaultSeed); });
+}
 
 } // namespace engine

@@ -1,0 +1,72 @@
+#include "platform/anim/Animator.h"
+
+#include "platform/core/Log.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Animator::SetBool(const std::string& name, bool value) {
+    auto it = parameters.find(name);
+    if (it == parameters.end()) {
+        Debug::LogWarning("Parameter '" + name + "' does not exist.");
+        return;
+    }
+    it->second = value;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = parameters.find(name);
+    if (it == parameters.end()) {
+        Debug::LogWarning("Parameter '" + name + "' does not exist.");
+        return false;
+    }
+    return it->second;
+}
+
+void Animator::Play(const std::string& stateName) {
+    state_ = stateName;
+    Restart();
+}
+
+void Animator::Rebind() { Restart(); }
+
+void Animator::OnEnable() { Restart(); }
+
+void Animator::Restart() {
+    clockUs_ = 0;
+    pending_.clear();
+    for (std::size_t i = 0; i < events.size(); ++i)
+        pending_.push_back(i);
+    std::stable_sort(pending_.begin(), pending_.end(), [this](std::size_t a, std::size_t b) {
+        return events[a].TimeUs() < events[b].TimeUs();
+    });
+    next_ = 0;
+    ++play_;
+}
+
+void Animator::Update() {
+    clockUs_ += std::llround(static_cast<double>(Time::DeltaUs()) * speed);
+    const std::uint64_t play = play_;
+    // An event may disable this animator, deactivate its object or start a new play.
+    while (next_ < pending_.size() && play == play_ && isActiveAndEnabled()) {
+        std::size_t i = pending_[next_];
+        if (i >= events.size() || events[i].TimeUs() > clockUs_)
+            break;
+        ++next_;
+        // A copy: the event's operation may change the list.
+        const TimedOp event = events[i];
+        event.Fire(*this, "animation event");
+    }
+}
+
+void Animator::Describe(Schema<Animator>& s) {
+    s.Field("parameters", &Animator::parameters);
+    s.Field("events", &Animator::events);
+    s.Field("speed", &Animator::speed);
+    s.Field("state", &Animator::state_);
+}
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#include "platform/anim/TimedOp.h"
+
+#include "platform/core/Engine.h"
+#include "platform/time/Time.h"
+#include "platform/ui/OpBinding.h"
+
+namespace engine {
+
+std::int64_t TimedOp::TimeUs() const { return SecondsToUs(time); }
+
+void TimedOp::Fire(const Component& owner, std::string_view what) const {
+    std::string label = std::string(what) + " \"" + op + "\"";
+    GameObject* go = nullptr;
+    bool reached = Engine::Guard(&owner, label, [&] {
+        go = target.IsEmpty() ? &owner.gameObject() : &target.Checked();
+    });
+    if (!reached)
+        return;
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : go->components())
+        if (!c->engine_.destroyPending &&
+            (component.empty() || Registry::Of(*c).name == component) &&
+            Registry::Of(*c).schema.FindOp(op))
+            receivers.emplace_back(c.get());
+    if (receivers.empty()) {
+        Engine::LogUnitError(&owner, label,
+                             "no receiver: object \"" + go->Path() + "\" has no " +
+                                 (component.empty() ? "component" : component) +
+                                 " with that operation");
+        return;
+    }
+    const Json* a = arg.is_null() ? nullptr : &arg;
+    for (const Ref<Component>& r : receivers)
+        if (Component* c = r.get())
+            Engine::Guard(c, label, [&] { CallOp(*c, op, a); });
+}
+
+namespace {
+
+void CheckReceiver(const TimedOp& t, LoadContext& ctx) {
+    GameObject* go = t.target.get();
+    if (!go || FindOpReceiver(*go, t.component, t.op))
+        return;
+    ctx.Error("object \"" + go->Path() + "\" has no " +
+              (t.component.empty() ? "component" : t.component) + " with operation \"" + t.op +
+              "\"");
+}
+
+} // namespace
+
+void FieldCodec<TimedOp>::Read(const Json& v, TimedOp& out, LoadContext& ctx) {
+    if (!v.is_object())
+        return ctx.Error("expected {\"time\", \"op\"}, found " + detail::JsonKind(v));
+    if (!v.contains("time") || !v.contains("op"))
+        return ctx.Error("a timed operation needs \"time\" and \"op\"");
+    std::string base = ctx.fieldPath;
+    for (auto& [key, value] : v.items()) {
+        ctx.fieldPath = base + "." + key;
+        if (key == "time") {
+            FieldCodec<double>::Read(value, out.time, ctx);
+            if (out.time < 0)
+                ctx.Error("time must not be negative");
+        } else if (key == "op") {
+            FieldCodec<std::string>::Read(value, out.op, ctx);
+        } else if (key == "arg") {
+            out.arg = value;
+        } else if (key == "target") {
+            FieldCodec<Ref<GameObject>>::Read(value, out.target, ctx);
+        } else if (key == "component") {
+            FieldCodec<std::string>::Read(value, out.component, ctx);
+        } else {
+            ctx.Error("unknown field");
+        }
+    }
+    ctx.fieldPath = base;
+    LoadContext saved = ctx;
+    ctx.Defer([&out, saved]() mutable { CheckReceiver(out, saved); });
+}
+
+Json FieldCodec<TimedOp>::Write(const TimedOp& v, const WriteContext& ctx) {
+    Json out = {{"time", v.time}, {"op", v.op}};
+    if (!v.arg.is_null())
+        out["arg"] = v.arg;
+    if (!v.target.IsEmpty())
+        out["target"] = FieldCodec<Ref<GameObject>>::Write(v.target, ctx);
+    if (!v.component.empty())
+        out["component"] = v.component;
+    return out;
+}
+
+} // namespace engine

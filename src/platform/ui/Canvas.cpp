@@ -1,0 +1,7 @@
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+void Canvas::Describe(Schema<Canvas>&) {}
+
+} // namespace engine

@@ -1,0 +1,74 @@
+#include "platform/ui/Slider.h"
+
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Slider::SetValue(float v) { Apply(v, true); }
+
+void Slider::SetValueWithoutNotify(float v) { Apply(v, false); }
+
+// Changing the range or the rounding moves the value into it, as a set would.
+void Slider::SetMinValue(float v) {
+    minValue_ = v;
+    Apply(value_, true);
+}
+
+void Slider::SetMaxValue(float v) {
+    maxValue_ = v;
+    Apply(value_, true);
+}
+
+void Slider::SetWholeNumbers(bool v) {
+    wholeNumbers_ = v;
+    Apply(value_, true);
+}
+
+float Slider::normalizedValue() const {
+    if (minValue_ == maxValue_)
+        return 0.0f;
+    return (value() - minValue_) / (maxValue_ - minValue_);
+}
+
+void Slider::AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+void Slider::RemoveAllListeners() { listeners_.clear(); }
+
+float Slider::Clamp(float v) const {
+    float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
+    // NaN is no position on the slider: it goes to the bottom of the range.
+    float c = std::isnan(v) ? lo : std::clamp(v, lo, hi);
+    return wholeNumbers_ ? std::nearbyint(c) : c;
+}
+
+void Slider::Apply(float v, bool notify) {
+    float before = value();
+    value_ = Clamp(v);
+    if (notify && value_ != before)
+        Notify(value_);
+}
+
+void Slider::Notify(float v) {
+    // Listeners may add listeners or rebind: walk copies.
+    const Json arg = v;
+    const std::vector<OpBinding> bound = onValueChanged;
+    for (const OpBinding& b : bound)
+        Engine::Guard(this, "onValueChanged " + b.Label(), [&] { b.Call(&arg); });
+    const std::vector<Listener> code = listeners_;
+    for (const Listener& l : code)
+        Engine::Guard(this, "onValueChanged", [&] { l(v); });
+}
+
+void Slider::Describe(Schema<Slider>& s) {
+    s.Field("minValue", &Slider::minValue_);
+    s.Field("maxValue", &Slider::maxValue_);
+    s.Field("wholeNumbers", &Slider::wholeNumbers_);
+    s.Field("value", &Slider::value_);
+    s.Field("onValueChanged", &Slider::onValueChanged);
+    s.Op("SetValue", &Slider::SetValue);
+}
+
+} // namespace engine
