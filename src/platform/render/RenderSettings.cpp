@@ -1,0 +1,14 @@
+#include "platform/render/RenderSettings.h"
+
+namespace engine {
+
+void RenderSettings::Reset() {
+    skybox = nullptr;
+    fog = false;
+    fogMode = FogMode::ExponentialSquared;
+    fogColor = kDefaultFogColor;
+    fogDensity = kDefaultFogDensity;
+    ambientSkyColor = kDefaultAmbientSkyColor;
+}
+
+} // namespace engine
