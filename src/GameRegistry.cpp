@@ -1,10 +1,17 @@
 #include "GameRegistry.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/EngineTypes.h"
 #include "platform/core/Schema.h"
 
+#include "AdsManager/AdmobAdManager.h"
 #include "AdsSplash.h"
+#include "FirebaseRemoteConfigManager.h"
 #include "loadScene.h"
+#include "Shaderss/Ui_Fade.h"
+#include "Weathers/SkyboxBlender.h"
+#include "Weathers/Weather.h"
+#include "Weathers/weather0.h"
 
 using engine::Registry;
 
@@ -14,4 +21,17 @@ void RegisterAllTypes() {
     // Start-up chain.
     Registry::Register<AdsSplash>("AdsSplash");
     Registry::Register<loadScene>("loadScene");
+
+    // Day and weather cycle; the fade driver starts before the cycle that steers it.
+    Registry::Register<Ui_Fade>("Ui_Fade", -10);
+    Registry::Register<SkyboxBlender>("SkyboxBlender");
+    Registry::Register<Weather>("Weather");
+    Registry::Register<weather0>("weather0");
+    engine::Engine::AddStaticReset(&Ui_Fade::ResetStatics);
+
+    // Persistent managers of the first scene: adverts and remote switches.
+    Registry::Register<AdmobAdManager>("AdmobAdManager");
+    Registry::Register<FirebaseRemoteConfigManager>("FirebaseRemoteConfigManager");
+    engine::Engine::AddStaticReset(&AdmobAdManager::ResetStatics);
+    engine::Engine::AddStaticReset(&FirebaseRemoteConfigManager::ResetStatics);
 }
