@@ -1,0 +1,442 @@
+#include "platform/tools/CommandInterpreter.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Schema.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/time/Time.h"
+#include "platform/tools/LogPrinter.h"
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+namespace engine::tools {
+
+namespace {
+
+using Token = CommandInterpreter::Token;
+
+// Splits a line into words; double quotes hold a word with spaces, '#' at a word's start begins
+// a comment. Returns an error for an unclosed quote; `end` is where the command text ends.
+std::string Tokenize(std::string_view line, std::vector<Token>& out, std::size_t& end) {
+    std::size_t i = 0;
+    end = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#')
+            break;
+        Token t;
+        if (line[i] == '"') {
+            auto close = line.find('"', i + 1);
+            if (close == std::string_view::npos)
+                return "unclosed quote";
+            t = {std::string(line.substr(i + 1, close - i - 1)), true};
+            i = close + 1;
+        } else {
+            std::size_t wordEnd = i;
+            while (wordEnd < line.size() &&
+                   !std::isspace(static_cast<unsigned char>(line[wordEnd])))
+                ++wordEnd;
+            t.text = std::string(line.substr(i, wordEnd - i));
+            i = wordEnd;
+        }
+        out.push_back(std::move(t));
+        end = i;
+    }
+    return "";
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string FormatFloat(float f) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, f);
+    return std::string(text, end);
+}
+
+std::string FormatVector(Vector3 v) {
+    return "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ")";
+}
+
+// Field values written from floats print as the float's shortest form, not the double's.
+void TidyFloats(Json& j) {
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        auto f = static_cast<float>(d);
+        if (static_cast<double>(f) == d)
+            j = std::strtod(FormatFloat(f).c_str(), nullptr);
+        return;
+    }
+    if (j.is_structured())
+        for (auto& item : j)
+            TidyFloats(item);
+}
+
+std::string Printable(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string Quoted(const std::string& s) { return Printable(Json(s)); }
+
+std::string OnOff(bool b) { return b ? "on" : "off"; }
+
+} // namespace
+
+struct CommandInterpreter::Command {
+    std::string_view name;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    std::string_view usage;
+    std::string_view help;
+    std::string (CommandInterpreter::*run)(const Args&);
+};
+
+const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
+    using C = CommandInterpreter;
+    static const std::vector<Command> commands = {
+        {"wait", 1, 1, "wait SECONDS", "run frames for SECONDS of frame time", &C::Wait},
+        {"frames", 1, 1, "frames N", "run N frames", &C::Frames},
+        {"tap", 1, 1, "tap PATH", "click the Button of the object at PATH", &C::Tap},
+        {"signal", 2, 3, "signal PATH OP [VALUE]",
+         "call the named operation OP on every component of PATH that has it", &C::Signal},
+        {"set-active", 2, 2, "set-active PATH on|off", "activate or deactivate an object",
+         &C::SetActive},
+        {"place", 2, 2, "place PATH MARKERPATH",
+         "move PATH to the marker's position, then turn it to its rotation", &C::Place},
+        {"state", 1, 1, "state PATH",
+         "print activity, transform and every component's fields of an object", &C::State},
+        {"prefs", 0, 0, "prefs", "print every key of the preference store", &C::Prefs},
+        {"scene", 0, 0, "scene", "print the active scene", &C::SceneInfo},
+        {"timescale", 1, 1, "timescale X", "set the time scale (0 or more)", &C::TimeScale},
+        {"pause", 0, 0, "pause", "send the application pause to every component", &C::Pause},
+        {"resume", 0, 0, "resume", "send the application resume to every component", &C::Resume},
+        {"quit", 0, 0, "quit", "end the run now", &C::Quit},
+        {"help", 0, 0, "help", "list the commands", &C::Help},
+    };
+    return commands;
+}
+
+std::string_view CommandInterpreter::CommandHelp() {
+    static const std::string text = [] {
+        std::string t;
+        for (const Command& c : Commands()) {
+            std::string usage(c.usage);
+            usage.resize(std::max<std::size_t>(usage.size() + 1, 28), ' ');
+            t += "  " + usage + std::string(c.help) + "\n";
+        }
+        t += "  PATH is an object path such as /Canvas/Play, active or not. Frame time is game\n"
+             "  time at time scale 1; waits end even while the time scale is 0. VALUE is a\n"
+             "  number, true, false or a (quoted) string for an operation that takes one.\n";
+        return t;
+    }();
+    return text;
+}
+
+CommandInterpreter::CommandInterpreter(GameLoop& loop, std::ostream& out, std::ostream& err)
+    : loop_(loop), out_(out), err_(err) {}
+
+CommandInterpreter::Status CommandInterpreter::Execute(std::string_view line,
+                                                       std::string_view source, int lineNumber) {
+    Args words;
+    std::size_t end = 0;
+    std::string tokenError = Tokenize(line, words, end);
+    if (echo_ && !words.empty())
+        out_ << Stamp(Time::ClockUs()) << " > " << line.substr(0, end) << '\n';
+    if (!tokenError.empty()) {
+        Fail(source, lineNumber, tokenError);
+        return Status::Failed;
+    }
+    if (words.empty())
+        return Status::Ok;
+    auto& commands = Commands();
+    auto it = std::find_if(commands.begin(), commands.end(),
+                           [&](const Command& c) { return c.name == words[0].text; });
+    if (it == commands.end()) {
+        Fail(source, lineNumber, "unknown command " + Quoted(words[0].text) + " (try help)");
+        return Status::Failed;
+    }
+    Args args(words.begin() + 1, words.end());
+    if (args.size() < it->minArgs || args.size() > it->maxArgs) {
+        Fail(source, lineNumber, "usage: " + std::string(it->usage));
+        return Status::Failed;
+    }
+    std::string error;
+    try {
+        error = (this->*(it->run))(args);
+    } catch (const std::exception& e) {
+        error = std::string(it->name) + " failed: " + e.what();
+    }
+    if (!error.empty()) {
+        Fail(source, lineNumber, error);
+        return Status::Failed;
+    }
+    if (quit_)
+        return Status::Quit;
+    return limitHit_ ? Status::LimitReached : Status::Ok;
+}
+
+CommandInterpreter::Status CommandInterpreter::Run(std::istream& in, std::string_view source,
+                                                   bool prompt) {
+    std::string line;
+    Status status = Status::Ok;
+    for (int number = 1;; ++number) {
+        if (prompt)
+            out_ << "> " << std::flush;
+        if (!std::getline(in, line))
+            break;
+        if (prompt)
+            loop_.Resync();
+        echo_ = !prompt;
+        status = Execute(line, source, number);
+        echo_ = false;
+        if (status == Status::LimitReached)
+            out_ << source << ":" << number
+                 << ": the game-time limit is reached; the run ends here\n";
+        if (status == Status::Quit || status == Status::LimitReached)
+            return status;
+    }
+    if (prompt)
+        out_ << '\n';
+    return Status::Ok;
+}
+
+void CommandInterpreter::Fail(std::string_view source, int lineNumber, const std::string& message) {
+    ++failures_;
+    out_.flush();
+    err_ << source << ":" << lineNumber << ": error: " << message << std::endl;
+}
+
+GameObject* CommandInterpreter::Find(const std::string& path, std::string& error) const {
+    if (!path.starts_with("/") || path.size() < 2) {
+        error = "an object path starts with '/', as in /Canvas/Play; not " + Quoted(path);
+        return nullptr;
+    }
+    GameObject* go = Engine::FindByPath(path);
+    if (!go || go->engine_.destroyPending)
+        error = "no object at " + Quoted(path);
+    return go && !go->engine_.destroyPending ? go : nullptr;
+}
+
+bool CommandInterpreter::RunFor(std::int64_t us) {
+    const std::int64_t target = Time::RealClockUs() + us;
+    while (Time::RealClockUs() < target) {
+        if (!loop_.StepFrame()) {
+            limitHit_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandInterpreter::Wait(const Args& a) {
+    auto seconds = ParseNumber(a[0].text);
+    if (!seconds || *seconds < 0)
+        return "wait needs a number of seconds, 0 or more; not " + Quoted(a[0].text);
+    RunFor(SecondsToUs(*seconds));
+    return "";
+}
+
+std::string CommandInterpreter::Frames(const Args& a) {
+    long long n = 0;
+    const std::string& t = a[0].text;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || end != t.data() + t.size() || n < 0)
+        return "frames needs a whole number, 0 or more; not " + Quoted(t);
+    for (long long i = 0; i < n; ++i)
+        if (!loop_.StepFrame()) {
+            limitHit_ = true;
+            break;
+        }
+    return "";
+}
+
+std::string CommandInterpreter::Tap(const Args& a) {
+    std::string error;
+    GameObject* go = Find(a[0].text, error);
+    if (!go)
+        return error;
+    auto* button = go->GetComponent<Button>();
+    const std::string path = go->Path();
+    if (!button)
+        return path + " has no Button";
+    if (!go->activeInHierarchy())
+        return path + " is not active" +
+               (go->activeSelf() ? " (a parent is inactive)" : std::string()) +
+               ": its Button cannot be clicked";
+    if (!button->enabled())
+        return "the Button of " + path + " is disabled";
+    if (!button->interactable)
+        return "the Button of " + path + " is not interactable";
+    button->Click();
+    return "";
+}
+
+std::string CommandInterpreter::Signal(const Args& a) {
+    std::string error;
+    GameObject* go = Find(a[0].text, error);
+    if (!go)
+        return error;
+    const std::string& opName = a[1].text;
+    std::optional<Json> value;
+    if (a.size() == 3)
+        value = a[2].quoted ? Json(a[2].text) : Json::parse(a[2].text, nullptr, false);
+    if (value && value->is_discarded())
+        value = Json(a[2].text);
+
+    std::vector<Component*> receivers;
+    std::vector<std::string> available;
+    for (auto& c : go->components()) {
+        if (c->engine_.destroyPending)
+            continue;
+        const TypeInfo& type = Registry::Of(*c);
+        const OpInfo* op = type.schema.FindOp(opName);
+        for (const OpInfo& o : type.schema.ops)
+            available.push_back(type.name + "." + o.name);
+        if (!op)
+            continue;
+        if (op->takesArgument && !value)
+            return type.name + "." + opName + " needs a VALUE";
+        if (!op->takesArgument && value)
+            return type.name + "." + opName + " takes no VALUE";
+        receivers.push_back(c.get());
+    }
+    if (receivers.empty()) {
+        std::string list;
+        for (const auto& name : available)
+            list += (list.empty() ? "" : ", ") + name;
+        return "no component of " + go->Path() + " has an operation " + Quoted(opName) +
+               (list.empty() ? " (it has no operations)" : " (its operations: " + list + ")");
+    }
+    std::string failures;
+    for (Component* c : receivers) {
+        // One unit each, as a button's bindings are: an error is logged with the path.
+        try {
+            (void)CallOp(*c, opName, value ? &*value : nullptr);
+        } catch (const std::exception& e) {
+            Engine::LogUnitError(c, "signal " + opName, e.what());
+            failures += (failures.empty() ? "" : "; ") + std::string(e.what());
+        }
+    }
+    return failures.empty() ? "" : "signal " + opName + " on " + go->Path() + " failed: " + failures;
+}
+
+std::string CommandInterpreter::SetActive(const Args& a) {
+    std::string error;
+    GameObject* go = Find(a[0].text, error);
+    if (!go)
+        return error;
+    if (a[1].text != "on" && a[1].text != "off")
+        return "set-active takes on or off, not " + Quoted(a[1].text);
+    go->SetActive(a[1].text == "on");
+    return "";
+}
+
+std::string CommandInterpreter::Place(const Args& a) {
+    std::string error;
+    GameObject* go = Find(a[0].text, error);
+    if (!go)
+        return error;
+    GameObject* marker = Find(a[1].text, error);
+    if (!marker)
+        return error;
+    go->transform().SetPosition(marker->transform().position());
+    go->transform().SetRotation(marker->transform().rotation());
+    return "";
+}
+
+std::string CommandInterpreter::State(const Args& a) {
+    std::string error;
+    GameObject* go = Find(a[0].text, error);
+    if (!go)
+        return error;
+    const Transform& t = go->transform();
+    out_ << go->Path() << "\n"
+         << "  active: self " << OnOff(go->activeSelf()) << ", in hierarchy "
+         << OnOff(go->activeInHierarchy()) << "\n"
+         << "  tag: " << go->tag() << ", layer: " << go->layer << "\n"
+         << "  position: " << FormatVector(t.position())
+         << ", local: " << FormatVector(t.localPosition()) << "\n"
+         << "  rotation (degrees): " << FormatVector(t.eulerAngles())
+         << ", local: " << FormatVector(t.localEulerAngles()) << "\n"
+         << "  scale: " << FormatVector(t.localScale()) << "\n";
+    for (auto& c : go->components()) {
+        if (c->engine_.destroyPending)
+            continue;
+        const TypeInfo& type = Registry::Of(*c);
+        Json fields = type.schema.WriteFields(type.self(c.get()), WriteContext{});
+        TidyFloats(fields);
+        out_ << "  " << type.name << " (" << (c->enabled() ? "enabled" : "disabled")
+             << "): " << Printable(fields) << "\n";
+    }
+    return "";
+}
+
+std::string CommandInterpreter::Prefs(const Args&) {
+    auto entries = PrefsStore::Dump();
+    out_ << "prefs: " << entries.size() << (entries.size() == 1 ? " key" : " keys") << "\n";
+    for (const auto& e : entries) {
+        out_ << "  " << Quoted(e.key) << " ";
+        switch (e.type) {
+        case PrefsStore::Entry::Type::Int:
+            out_ << "(int) = " << e.i;
+            break;
+        case PrefsStore::Entry::Type::Float:
+            out_ << "(float) = " << FormatFloat(e.f);
+            break;
+        case PrefsStore::Entry::Type::String:
+            out_ << "(string) = " << Quoted(e.s);
+            break;
+        }
+        out_ << "\n";
+    }
+    return "";
+}
+
+std::string CommandInterpreter::SceneInfo(const Args&) {
+    out_ << "scene: " << DescribeActiveScene() << "\n";
+    return "";
+}
+
+std::string CommandInterpreter::TimeScale(const Args& a) {
+    auto scale = ParseNumber(a[0].text);
+    if (!scale || *scale < 0 || *scale > std::numeric_limits<float>::max())
+        return "timescale needs a number, 0 or more; not " + Quoted(a[0].text);
+    Time::timeScale = static_cast<float>(*scale);
+    return "";
+}
+
+std::string CommandInterpreter::Pause(const Args&) {
+    Engine::SendApplicationPause(true);
+    return "";
+}
+
+std::string CommandInterpreter::Resume(const Args&) {
+    Engine::SendApplicationPause(false);
+    return "";
+}
+
+std::string CommandInterpreter::Quit(const Args&) {
+    quit_ = true;
+    return "";
+}
+
+std::string CommandInterpreter::Help(const Args&) {
+    out_ << CommandHelp();
+    return "";
+}
+
+} // namespace engine::tools

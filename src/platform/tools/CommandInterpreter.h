@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/tools/GameLoop.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::tools {
+
+// The command language of the `game` executable: one command a line, from a script or a
+// prompt. A line that fails prints "<source>:<line>: error: ..." and the run goes on.
+class CommandInterpreter {
+public:
+    enum class Status { Ok, Failed, Quit, LimitReached };
+
+    // Results go to `out`, errors to `err`.
+    CommandInterpreter(GameLoop& loop, std::ostream& out, std::ostream& err);
+
+    Status Execute(std::string_view line, std::string_view source, int lineNumber);
+    // Every line of `in` until its end, `quit` or the loop's limit. With a prompt, "> " before
+    // each line. Returns the last line's status (Ok at the end of the input).
+    Status Run(std::istream& in, std::string_view source, bool prompt = false);
+
+    [[nodiscard]] int failures() const { return failures_; }
+    [[nodiscard]] static std::string_view CommandHelp();
+
+    struct Token {
+        std::string text;
+        bool quoted = false;
+    };
+
+private:
+    using Args = std::vector<Token>;
+    struct Command;
+    static const std::vector<Command>& Commands();
+
+    // Each returns an error message, empty on success.
+    std::string Wait(const Args& a);
+    std::string Frames(const Args& a);
+    std::string Tap(const Args& a);
+    std::string Signal(const Args& a);
+    std::string SetActive(const Args& a);
+    std::string Place(const Args& a);
+    std::string State(const Args& a);
+    std::string Prefs(const Args& a);
+    std::string SceneInfo(const Args& a);
+    std::string TimeScale(const Args& a);
+    std::string Pause(const Args& a);
+    std::string Resume(const Args& a);
+    std::string Quit(const Args& a);
+    std::string Help(const Args& a);
+
+    // The object at a path, active or not; null with `error` set when there is none.
+    GameObject* Find(const std::string& path, std::string& error) const;
+    // Frames until the real frame clock has run `us`; false at the limit.
+    bool RunFor(std::int64_t us);
+    void Fail(std::string_view source, int lineNumber, const std::string& message);
+
+    GameLoop& loop_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int failures_ = 0;
+    bool quit_ = false;
+    bool limitHit_ = false;
+    bool echo_ = false; // script lines are echoed with their stamp
+};
+
+} // namespace engine::tools

@@ -1,0 +1,271 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Schema.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/testing/World.h"
+#include "platform/time/Time.h"
+#include "platform/tools/CommandInterpreter.h"
+#include "platform/tools/GameLoop.h"
+#include "platform/tools/LogPrinter.h"
+#include "platform/ui/Button.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace engine::tools {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Counts what the commands do to it.
+class AppProbe : public Component {
+public:
+    static void Describe(Schema<AppProbe>& s) {
+        s.Field("speed", &AppProbe::speed);
+        s.Field("label", &AppProbe::label);
+        s.Op("Hit", &AppProbe::Hit);
+        s.Op("Add", &AppProbe::Add);
+        s.Op("Boom", &AppProbe::Boom);
+        s.Op("Later", &AppProbe::Later);
+    }
+
+    float speed = 0.1f;
+    std::string label = "probe";
+    int hits = 0;
+    std::vector<bool> pauses;
+
+    void Awake() override { Debug::Log("probe awake"); }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void Hit() { ++hits; }
+    void Add(int n) { hits += n; }
+    void Boom() { throw RuntimeError("boom"); }
+    Routine Later() {
+        co_await WaitForSeconds(1);
+        ++hits;
+    }
+};
+
+class CommandInterpreterTest : public ::testing::Test {
+protected:
+    CommandInterpreterTest() {
+        static const bool registered = [] {
+            Registry::Register<AppProbe>("AppProbe");
+            return true;
+        }();
+        (void)registered;
+        GameObject& root = CreateGameObject("Root");
+        probe = &root.AddComponent<AppProbe>();
+        AddButton(CreateGameObject("Play Button", &root.transform()));
+        GameObject& hidden = CreateGameObject("Hidden");
+        AddButton(CreateGameObject("Inner", &hidden.transform()));
+        AddButton(hidden);
+        hidden.SetActive(false);
+        GameObject& marker = CreateGameObject("Marker");
+        marker.transform().SetPosition({1, 2, 3});
+        marker.transform().SetEulerAngles({0, 90, 0});
+    }
+
+    void AddButton(GameObject& go) {
+        auto& b = go.AddComponent<Button>();
+        b.onClick.push_back(OpBinding{Ref<GameObject>(probe->gameObject()), "", "Hit", Json()});
+    }
+
+    CommandInterpreter::Status Do(const std::string& line) {
+        return interpreter.Execute(line, "test.txt", ++lineNumber);
+    }
+    // The error text of one line, or "" when it succeeded.
+    std::string ErrorOf(const std::string& line) {
+        err.str("");
+        Do(line);
+        return err.str();
+    }
+
+    testing::World world;
+    GameLoop loop{GameLoop::Settings{}};
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandInterpreter interpreter{loop, out, err};
+    AppProbe* probe = nullptr;
+    int lineNumber = 0;
+};
+
+TEST_F(CommandInterpreterTest, WaitAndFramesRunFrameTimeEvenAtTimeScaleZero) {
+    EXPECT_EQ(Do("wait 1"), CommandInterpreter::Status::Ok);
+    EXPECT_EQ(loop.frames(), 50);
+    EXPECT_EQ(Time::ClockUs(), 1'000'000);
+    Do("frames 3");
+    Do("wait 0");
+    EXPECT_EQ(loop.frames(), 53);
+    Do("timescale 0");
+    Do("wait 0.5");
+    EXPECT_EQ(loop.frames(), 78);
+    EXPECT_EQ(Time::ClockUs(), 1'060'000);
+    Do("timescale 2");
+    Do("frames 1");
+    EXPECT_EQ(Time::ClockUs(), 1'100'000);
+    EXPECT_EQ(interpreter.failures(), 0);
+}
+
+TEST_F(CommandInterpreterTest, TapClicksTheButtonAndExplainsWhyItCannot) {
+    EXPECT_EQ(ErrorOf("tap \"/Root/Play Button\""), "");
+    EXPECT_EQ(probe->hits, 1);
+
+    auto& disabled = world.Get<Button>("/Root/Play Button");
+    disabled.SetEnabled(false);
+    EXPECT_THAT(ErrorOf("tap \"/Root/Play Button\""), HasSubstr("is disabled"));
+    disabled.SetEnabled(true);
+    disabled.interactable = false;
+    EXPECT_THAT(ErrorOf("tap \"/Root/Play Button\""), HasSubstr("is not interactable"));
+    EXPECT_THAT(ErrorOf("tap /Hidden"), HasSubstr("/Hidden is not active: its Button"));
+    EXPECT_THAT(ErrorOf("tap /Hidden/Inner"), HasSubstr("not active (a parent is inactive)"));
+    EXPECT_THAT(ErrorOf("tap /Root"), HasSubstr("/Root has no Button"));
+    EXPECT_THAT(ErrorOf("tap /Root/Nothing"), HasSubstr("no object at \"/Root/Nothing\""));
+    EXPECT_EQ(probe->hits, 1);
+    EXPECT_EQ(interpreter.failures(), 6);
+}
+
+TEST_F(CommandInterpreterTest, SignalCallsTheNamedOperationThroughTheRegistry) {
+    Do("signal /Root Hit");
+    Do("signal /Root Add 5");
+    EXPECT_EQ(probe->hits, 6);
+    Do("signal /Root Later");
+    EXPECT_EQ(probe->hits, 6);
+    Do("wait 1");
+    EXPECT_EQ(probe->hits, 7);
+    EXPECT_EQ(interpreter.failures(), 0);
+
+    EXPECT_THAT(ErrorOf("signal /Root Add"), HasSubstr("AppProbe.Add needs a VALUE"));
+    EXPECT_THAT(ErrorOf("signal /Root Hit 3"), HasSubstr("AppProbe.Hit takes no VALUE"));
+    EXPECT_THAT(ErrorOf("signal /Root Add lots"), HasSubstr("has the wrong type"));
+    EXPECT_THAT(ErrorOf("signal /Root Jump"),
+                HasSubstr("no component of /Root has an operation \"Jump\" (its operations: "
+                          "AppProbe.Hit, AppProbe.Add, AppProbe.Boom, AppProbe.Later)"));
+    EXPECT_THAT(ErrorOf("signal /Root Boom"), HasSubstr("signal Boom on /Root failed: boom"));
+    EXPECT_TRUE(world.LoggedContaining("boom"));
+    EXPECT_TRUE(world.LoggedContaining("/Root"));
+    EXPECT_EQ(probe->hits, 7);
+}
+
+TEST_F(CommandInterpreterTest, SetActivePlaceAndStateWorkOnInactiveObjects) {
+    Do("set-active /Hidden on");
+    EXPECT_TRUE(world.Get("/Hidden/Inner").activeInHierarchy());
+    Do("set-active /Root off");
+    EXPECT_FALSE(world.Get("/Root").activeSelf());
+    Do("place /Root /Marker");
+    EXPECT_EQ(ErrorOf("set-active /Root yes"), "test.txt:4: error: set-active takes on or off, "
+                                                "not \"yes\"\n");
+    EXPECT_THAT(ErrorOf("place /Root /Nowhere"), HasSubstr("no object at \"/Nowhere\""));
+
+    out.str("");
+    Do("state /Root");
+    EXPECT_EQ(out.str(), "/Root\n"
+                         "  active: self off, in hierarchy off\n"
+                         "  tag: Untagged, layer: 0\n"
+                         "  position: (1, 2, 3), local: (1, 2, 3)\n"
+                         "  rotation (degrees): (0, 90, 0), local: (0, 90, 0)\n"
+                         "  scale: (1, 1, 1)\n"
+                         "  AppProbe (enabled): {\"label\":\"probe\",\"speed\":0.1}\n");
+}
+
+TEST_F(CommandInterpreterTest, PrefsSceneAndPauseReportTheGame) {
+    PlayerPrefs::SetInt("Coins", 7);
+    PlayerPrefs::SetFloat("Volume", 0.5f);
+    PlayerPrefs::SetString("Name", std::string("two\nlines\0nul", 13));
+    Do("prefs");
+    EXPECT_THAT(out.str(), HasSubstr("prefs: 3 keys\n"));
+    EXPECT_THAT(out.str(), HasSubstr("  \"Coins\" (int) = 7\n"));
+    EXPECT_THAT(out.str(), HasSubstr("  \"Volume\" (float) = 0.5\n"));
+    EXPECT_THAT(out.str(), HasSubstr("  \"Name\" (string) = \"two\\nlines\\u0000nul\"\n"));
+
+    ASSERT_TRUE(world.LoadScene(0));
+    out.str("");
+    Do("scene");
+    EXPECT_THAT(out.str(), HasSubstr("scene: " + SceneManager::BuildList()[0] + " (build index 0)"));
+    ASSERT_TRUE(world.LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})").empty());
+    out.str("");
+    Do("scene");
+    EXPECT_EQ(out.str(), "scene: Test (not in the build list)\n");
+
+    auto& p = world.Get<AppProbe>("/P");
+    Do("pause");
+    Do("resume");
+    EXPECT_EQ(p.pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
+    std::istringstream script("# comment\n"
+                              "\n"
+                              "jump high\n"
+                              "wait soon\n"
+                              "wait -1\n"
+                              "frames 2.5\n"
+                              "timescale -1\n"
+                              "tap\n"
+                              "scene extra\n"
+                              "tap Root\n"
+                              "tap \"/Root\n"
+                              "signal /Root Hit   # trailing comment\n");
+    EXPECT_EQ(interpreter.Run(script, "bad.txt"), CommandInterpreter::Status::Ok);
+    EXPECT_EQ(err.str(),
+              "bad.txt:3: error: unknown command \"jump\" (try help)\n"
+              "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
+              "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
+              "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
+              "bad.txt:7: error: timescale needs a number, 0 or more; not \"-1\"\n"
+              "bad.txt:8: error: usage: tap PATH\n"
+              "bad.txt:9: error: usage: scene\n"
+              "bad.txt:10: error: an object path starts with '/', as in /Canvas/Play; not \"Root\"\n"
+              "bad.txt:11: error: unclosed quote\n");
+    EXPECT_EQ(interpreter.failures(), 9);
+    EXPECT_EQ(probe->hits, 1);
+    EXPECT_EQ(loop.frames(), 0);
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_THAT(out.str(), HasSubstr("[   0.000] > jump high\n"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("comment")));
+}
+
+TEST_F(CommandInterpreterTest, QuitEndsTheScriptAtOnce) {
+    std::istringstream script("signal /Root Hit\nquit\nsignal /Root Hit\n");
+    EXPECT_EQ(interpreter.Run(script, "q.txt"), CommandInterpreter::Status::Quit);
+    EXPECT_EQ(probe->hits, 1);
+}
+
+TEST_F(CommandInterpreterTest, TheTimeLimitEndsTheScriptInsideAWait) {
+    GameLoop limited({.realtime = false, .frameUs = 20'000, .limitUs = 1'000'000});
+    CommandInterpreter limitedInterpreter(limited, out, err);
+    std::istringstream script("wait 5\nsignal /Root Hit\n");
+    EXPECT_EQ(limitedInterpreter.Run(script, "l.txt"), CommandInterpreter::Status::LimitReached);
+    EXPECT_EQ(Time::ClockUs(), 1'000'000);
+    EXPECT_EQ(probe->hits, 0);
+    EXPECT_EQ(limitedInterpreter.failures(), 0);
+    EXPECT_THAT(out.str(), HasSubstr("l.txt:1: the game-time limit is reached"));
+}
+
+TEST_F(CommandInterpreterTest, TheLimitCountsFramesAtTimeScaleZeroByTheirRealTime) {
+    GameLoop limited({.realtime = false, .frameUs = 20'000, .limitUs = 1'000'000});
+    limited.StepFrame();
+    Time::timeScale = 0;
+    limited.RunToLimit();
+    EXPECT_EQ(limited.frames(), 50);
+    EXPECT_EQ(Time::ClockUs(), 20'000);
+    EXPECT_FALSE(limited.StepFrame());
+}
+
+TEST_F(CommandInterpreterTest, LogPrinterStampsLinesAndAnnouncesASceneFirst) {
+    EXPECT_EQ(Stamp(9'020'000), "[   9.020]");
+    EXPECT_EQ(Stamp(12'345'678'999), "[12345.678]");
+    LogPrinter printer(out);
+    ASSERT_TRUE(world.LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})", "Farm").empty());
+    world.StepFrames(50);
+    Debug::LogWarning("two\nlines");
+    printer.CheckScene();
+    EXPECT_EQ(out.str(), "[   0.000] scene: Farm (not in the build list)\n"
+                         "[   0.000] info: probe awake\n"
+                         "[   1.000] warning: two\n"
+                         "                    lines\n");
+}
+
+} // namespace
+} // namespace engine::tools

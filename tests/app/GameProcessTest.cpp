@@ -1,0 +1,91 @@
+// Runs the built `game` executable as a user would.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output; // standard output and error together
+};
+
+Outcome RunGame(const std::string& args) {
+    std::string command = std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return outcome;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        outcome.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class GameProcess : public ::testing::Test {
+protected:
+    GameProcess()
+        : dir_(fs::temp_directory_path() / ("game-process-test-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~GameProcess() override { fs::remove_all(dir_); }
+
+    [[nodiscard]] std::string Prefs() const { return (dir_ / "prefs.sqlite").string(); }
+    std::string WriteScript(const std::string& text) const {
+        auto path = dir_ / "script.txt";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+private:
+    fs::path dir_;
+};
+
+// The game seconds of the stamped scene line matching `scene`, or -1.
+double SceneStamp(const std::string& output, const std::string& scene) {
+    std::smatch m;
+    std::regex line(R"(\[ *(\d+\.\d{3})\] scene: )" + scene);
+    return std::regex_search(output, m, line) ? std::stod(m[1]) : -1;
+}
+
+TEST_F(GameProcess, FifteenSecondsShowTheBootChainWithStamps) {
+    Outcome run = RunGame("--seconds 15 --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(SceneStamp(run.output, R"(\w+ \(build index 0\))"), 0.0) << run.output;
+    double splash = SceneStamp(run.output, R"(Splash \(build index \d+\))");
+    EXPECT_GE(splash, 9.0) << run.output;
+    EXPECT_LT(splash, 9.1);
+    double next = SceneStamp(run.output, R"(\w+ \(build index 1\))");
+    EXPECT_GE(next - splash, 3.0) << run.output;
+    EXPECT_LT(next - splash, 3.1);
+    EXPECT_THAT(run.output, HasSubstr("(build index 1), game time 15.000 s, 750 frames"));
+}
+
+TEST_F(GameProcess, AFailedScriptLineIsReportedAndTheExitStatusSaysSo) {
+    std::string script = WriteScript("wait 1\ntap /Nowhere\nscene\n");
+    Outcome run = RunGame("--script " + script + " --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("script.txt:2: error: no object at \"/Nowhere\""));
+    EXPECT_THAT(run.output, HasSubstr("[   1.000] > scene\nscene: "));
+    EXPECT_THAT(run.output, HasSubstr("game time 1.000 s, 50 frames"));
+
+    Outcome bad = RunGame("--frobnicate");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_THAT(bad.output, HasSubstr("unknown option \"--frobnicate\""));
+}
+
+} // namespace
