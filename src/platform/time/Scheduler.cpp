@@ -55,6 +55,10 @@ void Finish(RoutineEntry& e) {
     e.handle = {};
 }
 
+std::string RoutineLabel(const RoutineEntry& e) {
+    return e.name.empty() ? "routine" : "routine " + e.name;
+}
+
 void Resume(RoutineEntry& e) {
     e.running = true;
     e.handle.resume();
@@ -64,9 +68,9 @@ void Resume(RoutineEntry& e) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            Engine::LogUnitError(e.owner, "routine " + (e.name.empty() ? "" : e.name), ex.what());
+            Engine::LogUnitError(e.owner, RoutineLabel(e), ex.what());
         } catch (...) {
-            Engine::LogUnitError(e.owner, "routine " + e.name, "unknown exception");
+            Engine::LogUnitError(e.owner, RoutineLabel(e), "unknown exception");
         }
         Finish(e);
         return;

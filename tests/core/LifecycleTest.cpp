@@ -1,0 +1,150 @@
+#include "CoreTestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace engine::core_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Switches its target on in its frame handler.
+class Activator : public Component {
+public:
+    static void Describe(Schema<Activator>& s) { s.Field("target", &Activator::target); }
+    Ref<GameObject> target;
+    void Update() override { target->SetActive(true); }
+};
+
+// Written in an order that the execution order has to undo: late, normal, early.
+const char* kScene = R"({"objects": [
+    {"name": "L", "components": [{"type": "TestLateRecorder"}]},
+    {"name": "N", "components": [{"type": "TestRecorder"}],
+     "children": [{"name": "C", "components": [{"type": "TestRecorder"}]}]},
+    {"name": "E", "components": [{"type": "TestEarlyRecorder"}]},
+    {"name": "Off", "active": false, "components": [{"type": "TestRecorder"}],
+     "children": [{"name": "OffChild", "components": [{"type": "TestRecorder"}]}]},
+    {"name": "Dis", "components": [{"type": "TestRecorder", "enabled": false}]}
+]})";
+
+class Lifecycle : public CoreTest {
+protected:
+    Lifecycle() { RegisterOnce<Activator>("TestActivator"); }
+};
+
+TEST_F(Lifecycle, SceneBuildAwakensAndEnablesInExecutionOrderThenStartsInTheFirstFrame) {
+    Load(kScene);
+    EXPECT_THAT(Take(), ElementsAre("E.Awake", "E.OnEnable", "N.Awake", "N.OnEnable", "C.Awake",
+                                    "C.OnEnable", "Dis.Awake", "L.Awake", "L.OnEnable"));
+    world.StepFrames(1);
+    auto events = Take();
+    EXPECT_THAT(Only(events, ".Start"), ElementsAre("E.Start", "N.Start", "C.Start", "L.Start"));
+    EXPECT_THAT(Only(events, ".Update"),
+                ElementsAre("E.Update", "N.Update", "C.Update", "L.Update"));
+    EXPECT_EQ(events.front(), "E.Start");
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Start"), IsEmpty());
+}
+
+TEST_F(Lifecycle, SetActiveRunsHandlersSynchronouslyAndOnlyOnChange) {
+    Load(kScene);
+    world.StepFrames(1);
+    auto& off = world.Get("/Off");
+    Take();
+
+    off.SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("Off.Awake", "Off.OnEnable", "OffChild.Awake",
+                                    "OffChild.OnEnable"));
+    off.SetActive(true);
+    EXPECT_THAT(Take(), IsEmpty());
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Start"), ElementsAre("Off.Start", "OffChild.Start"));
+
+    world.Get("/Off/OffChild").SetActive(false);
+    EXPECT_THAT(Take(), ElementsAre("OffChild.OnDisable"));
+    off.SetActive(false);
+    EXPECT_THAT(Take(), ElementsAre("Off.OnDisable"));
+    off.SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("Off.OnEnable"));
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Start"), IsEmpty());
+}
+
+TEST_F(Lifecycle, EnablingAComponentRunsItsHandlersOnlyWhileItsObjectIsActive) {
+    Load(kScene);
+    world.StepFrames(1);
+    auto& dis = Rec("/Dis");
+    Take();
+
+    dis.SetEnabled(true);
+    dis.SetEnabled(true);
+    EXPECT_THAT(Take(), ElementsAre("Dis.OnEnable"));
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), "Dis.Start"), ElementsAre("Dis.Start"));
+    dis.SetEnabled(false);
+    dis.SetEnabled(false);
+    EXPECT_THAT(Take(), ElementsAre("Dis.OnDisable"));
+
+    dis.gameObject().SetActive(false);
+    dis.SetEnabled(true);
+    EXPECT_THAT(Take(), IsEmpty());
+    dis.gameObject().SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("Dis.OnEnable"));
+}
+
+TEST_F(Lifecycle, AddedComponentsStartBeforeTheirFirstStepOrFrame) {
+    auto& host = CreateGameObject("Host");
+    host.AddComponent<Recorder>().label = "added";
+    EXPECT_THAT(Take(), ElementsAre("Host.Awake", "Host.OnEnable"));
+    world.StepFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("added.Start", "added.FixedUpdate", "added.Update",
+                                    "added.LateUpdate"));
+
+    auto& dormant = CreateGameObject("Dormant");
+    dormant.SetActive(false);
+    dormant.AddComponent<Recorder>();
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), "Dormant.Awake"), IsEmpty());
+}
+
+TEST_F(Lifecycle, ObjectSwitchedOnDuringAFrameStartsBeforeItsFirstUpdate) {
+    Load(R"({"objects": [
+        {"name": "Act", "components": [{"type": "TestActivator", "target": "/Later"}]},
+        {"name": "Later", "active": false, "components": [{"type": "TestRecorder"}]}
+    ]})");
+    world.StepFrames(2);
+    EXPECT_THAT(Take(), ElementsAre("Later.Awake", "Later.OnEnable", "Later.Start",
+                                    "Later.FixedUpdate", "Later.Update", "Later.LateUpdate"));
+}
+
+TEST_F(Lifecycle, SceneLoadDisablesAllThenDestroysAllThenBuildsTheNewScene) {
+    Load(kScene);
+    world.StepFrames(1);
+    Take();
+    Load(R"({"objects": [{"name": "New", "components": [{"type": "TestRecorder"}]}]})", "Next");
+    EXPECT_THAT(Take(),
+                ElementsAre("E.OnDisable", "N.OnDisable", "C.OnDisable", "L.OnDisable",
+                            "E.OnDestroy", "N.OnDestroy", "C.OnDestroy", "Dis.OnDestroy",
+                            "L.OnDestroy", "New.Awake", "New.OnEnable"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
+    world.StepFrames(1);
+    EXPECT_EQ(Only(Take(), ".Start"), std::vector<std::string>{"New.Start"});
+}
+
+TEST_F(Lifecycle, RequestedLoadsWaitForTheFrameEndAndTheLastOneWins) {
+    TempContent content;
+    content.Scene("One", R"({"objects": [{"name": "One", "components": [{"type": "TestRecorder"}]}]})");
+    content.Scene("Two", R"({"objects": [{"name": "Two", "components": [{"type": "TestRecorder"}]}]})");
+    content.Build({"One", "Two"});
+    SceneManager::LoadScene("One");
+    SceneManager::LoadScene(1);
+    EXPECT_THAT(Take(), IsEmpty());
+    world.StepFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("Two.Awake", "Two.OnEnable"));
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_THROW(SceneManager::LoadScene(2), RuntimeError);
+    EXPECT_THROW(SceneManager::LoadScene(-1), RuntimeError);
+}
+
+} // namespace
+} // namespace engine::core_test

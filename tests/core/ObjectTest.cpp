@@ -1,0 +1,169 @@
+#include "CoreTestSupport.h"
+
+#include <gmock/gmock.h>
+
+namespace engine::core_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Destroys its target twice from its frame handler.
+class Destroyer : public Component {
+public:
+    Ref<GameObject> target;
+    bool sawTargetAfterDestroy = false;
+    void Update() override {
+        if (!target)
+            return;
+        Destroy(target.get());
+        Destroy(target.get());
+        sawTargetAfterDestroy = static_cast<bool>(target);
+    }
+};
+
+class Objects : public CoreTest {};
+
+TEST_F(Objects, DestroyWaitsForTheFrameEndAndRunsTheHandlersOnce) {
+    Load(R"({"objects": [
+        {"name": "Doomed", "components": [{"type": "TestRecorder"}],
+         "children": [{"name": "Child", "components": [{"type": "TestRecorder"}]}]},
+        {"name": "Killer"}
+    ]})");
+    auto& killer = world.Get("/Killer").AddComponent<Destroyer>();
+    killer.target = &world.Get("/Doomed");
+    Ref<GameObject> child = &world.Get("/Doomed/Child");
+    Take();
+
+    world.StepFrames(1);
+    EXPECT_TRUE(killer.sawTargetAfterDestroy);
+    EXPECT_THAT(Take(), ElementsAre("Doomed.Start", "Child.Start", "Doomed.FixedUpdate",
+                                    "Child.FixedUpdate", "Doomed.Update", "Child.Update",
+                                    "Doomed.LateUpdate", "Child.LateUpdate", "Doomed.OnDisable",
+                                    "Child.OnDisable", "Doomed.OnDestroy", "Child.OnDestroy"));
+    EXPECT_FALSE(child);
+    EXPECT_EQ(GameObject::Find("Doomed"), nullptr);
+    world.StepFrames(1);
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(Objects, DestroyingAComponentLeavesItsObject) {
+    auto& go = CreateGameObject("Host");
+    auto& rec = go.AddComponent<Recorder>();
+    Take();
+    Destroy(&rec);
+    Destroy(&rec);
+    world.StepFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("Host.OnDisable", "Host.OnDestroy"));
+    EXPECT_EQ(GameObject::Find("Host"), &go);
+    EXPECT_TRUE(go.components().empty());
+}
+
+TEST_F(Objects, DelayedDestroyFollowsTheScaledClock) {
+    auto& go = CreateGameObject("Later");
+    go.AddComponent<Recorder>();
+    Ref<GameObject> ref = &go;
+    Destroy(&go, 0.1f);
+    world.StepFrames(4);
+    EXPECT_TRUE(ref);
+    world.StepFrames(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Objects, PersistentObjectsSurviveSceneLoadsWithTheirState) {
+    Load(R"({"objects": [
+        {"name": "Manager", "components": [{"type": "TestRecorder"}],
+         "children": [{"name": "Part"}]},
+        {"name": "Scenery", "components": [{"type": "TestRecorder"}]}
+    ]})");
+    DontDestroyOnLoad(world.Get("/Manager/Part")); // the whole tree goes with its root
+    auto& manager = Rec("/Manager");
+    manager.label = "kept";
+    world.StepFrames(1);
+    Take();
+
+    Load(R"({"objects": [{"name": "Fresh", "components": [{"type": "TestRecorder"}]}]})", "B");
+    Load(R"({"objects": []})", "C");
+    EXPECT_THAT(Take(), ElementsAre("Scenery.OnDisable", "Scenery.OnDestroy", "Fresh.Awake",
+                                    "Fresh.OnEnable", "Fresh.OnDisable", "Fresh.OnDestroy"));
+    EXPECT_EQ(&Rec("/Manager"), &manager);
+    EXPECT_TRUE(world.Get("/Manager").IsPersistent());
+    EXPECT_EQ(GameObject::Find("Manager/Part"), &world.Get("/Manager/Part"));
+    world.StepFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("kept.FixedUpdate", "kept.Update", "kept.LateUpdate"));
+}
+
+const char* kTemplateScene = R"({
+    // A crate whose recorder points at its own lid.
+    "templates": [
+        {"name": "Crate", "tag": "Box", "components": [
+            {"type": "TestRecorder", "label": "crate", "target": "/Crate/Lid"}],
+         "children": [{"name": "Lid"}]}
+    ],
+    "objects": [
+        {"name": "Spawner", "components": [
+            {"type": "TestRecorder", "label": "spawner", "target": "#Crate"}]}
+    ]
+})";
+
+TEST_F(Objects, InstantiateBuildsALiveCopyOfATemplate) {
+    Load(kTemplateScene);
+    GameObject& crate = *Rec("/Spawner").target;
+    EXPECT_FALSE(crate.activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Crate"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Box"), nullptr);
+    Take();
+
+    auto& copy = Instantiate(crate, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    EXPECT_THAT(Take(), ElementsAre("crate.Awake", "crate.OnEnable"));
+    EXPECT_EQ(copy.name, "Crate(Clone)");
+    EXPECT_EQ(copy.tag(), "Box");
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_EQ(copy.transform().position(), Vector3(1, 2, 3));
+    auto& rec = *copy.GetComponent<Recorder>();
+    EXPECT_EQ(rec.target.get(), &copy.transform().GetChild(0).gameObject());
+
+    auto& second = Instantiate(copy);
+    EXPECT_EQ(second.name, "Crate(Clone)(Clone)");
+    EXPECT_EQ(second.GetComponent<Recorder>()->target.get(),
+              &second.transform().GetChild(0).gameObject());
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Box"), ElementsAre(&copy, &second));
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Start"), ElementsAre("spawner.Start", "crate.Start", "crate.Start"));
+}
+
+TEST_F(Objects, FindSeesActiveObjectsInADeterministicOrder) {
+    Load(R"({"objects": [
+        {"name": "A", "tag": "Car", "children": [{"name": "Dup", "tag": "Car"}]},
+        {"name": "Dup", "tag": "Car"},
+        {"name": "Hidden", "tag": "Car", "active": false},
+        {"name": "B"}
+    ]})");
+    auto& a = world.Get("/A");
+    auto& nested = world.Get("/A/Dup");
+    auto& dup = world.Get("/Dup");
+    auto& b = world.Get("/B");
+
+    EXPECT_EQ(GameObject::Find("Dup"), &nested);
+    EXPECT_EQ(GameObject::Find("/Dup"), &dup);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
+    EXPECT_EQ(GameObject::Find("/Hidden"), nullptr);
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Car"), ElementsAre(&a, &nested, &dup));
+
+    b.SetTag("Car");
+    a.SetTag("Untagged");
+    a.SetTag("Car");
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Car"), ElementsAre(&a, &nested, &dup, &b));
+    a.SetActive(false);
+    EXPECT_EQ(GameObject::Find("Dup"), &dup);
+    EXPECT_EQ(GameObject::FindWithTag("Car"), &dup);
+    world.Get("/Hidden").SetActive(true);
+    Destroy(dup);
+    world.StepFrames(1);
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Car"),
+                ElementsAre(&world.Get("/Hidden"), &b));
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Nothing"), IsEmpty());
+}
+
+} // namespace
+} // namespace engine::core_test
