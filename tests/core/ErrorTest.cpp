@@ -24,9 +24,7 @@ public:
         Note("Update begun");
         Note("Update read " + target->name);
     }
-    void LateUpdate() override {
-        Note("LateUpdate read " + std::to_string(items[index]));
-    }
+    void LateUpdate() override { Note("LateUpdate read " + std::to_string(items[index])); }
 };
 
 class Errors : public CoreTest {
@@ -42,6 +40,7 @@ TEST_F(Errors, DestroyedReferenceEndsOnlyThatHandler) {
         {"name": "Target"},
         {"name": "After", "components": [{"type": "TestRecorder"}]}
     ]})");
+    Take(); // the build's creation and enable handlers
     world.StepFrames(1);
     EXPECT_THAT(Take(), ElementsAre("After.Start", "After.FixedUpdate", "Update begun",
                                     "Update read Target", "After.Update", "LateUpdate read 7",

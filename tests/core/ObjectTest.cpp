@@ -132,6 +132,22 @@ TEST_F(Objects, InstantiateBuildsALiveCopyOfATemplate) {
     EXPECT_THAT(Only(Take(), ".Start"), ElementsAre("spawner.Start", "crate.Start", "crate.Start"));
 }
 
+TEST_F(Objects, ASharedTemplateKeepsItsReferencesInsideEachCopy) {
+    TempContent content;
+    content.Write("templates/Crate.json", R"({"name": "Crate", "components": [
+        {"type": "TestRecorder", "label": "crate", "target": "/Crate/Lid", "peer": "/Crate"}],
+        "children": [{"name": "Lid"}]})");
+    content.Scene("Yard", R"({"objects": [{"name": "Spawner", "components": [
+        {"type": "TestRecorder", "target": "#Crate"}]}]})");
+    content.Build({"Yard"});
+    ASSERT_TRUE(world.LoadScene("Yard"));
+
+    auto& copy = Instantiate(*Rec("/Spawner").target);
+    auto& rec = *copy.GetComponent<Recorder>();
+    EXPECT_EQ(rec.target.get(), &copy.transform().GetChild(0).gameObject());
+    EXPECT_EQ(rec.peer.get(), &rec);
+}
+
 TEST_F(Objects, FindSeesActiveObjectsInADeterministicOrder) {
     Load(R"({"objects": [
         {"name": "A", "tag": "Car", "children": [{"name": "Dup", "tag": "Car"}]},
@@ -160,8 +176,7 @@ TEST_F(Objects, FindSeesActiveObjectsInADeterministicOrder) {
     world.Get("/Hidden").SetActive(true);
     Destroy(dup);
     world.StepFrames(1);
-    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Car"),
-                ElementsAre(&world.Get("/Hidden"), &b));
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Car"), ElementsAre(&world.Get("/Hidden"), &b));
     EXPECT_THAT(GameObject::FindGameObjectsWithTag("Nothing"), IsEmpty());
 }
 

@@ -186,7 +186,8 @@ TEST_F(Routines, SeveralInstancesByNameRunAndStopTogether) {
     Coroutine second = rec.StartCoroutine("Loop");
     Take();
     world.StepFrames(1);
-    EXPECT_THAT(Take(), ElementsAre("S.Update", "S.routine", "S.routine", "S.LateUpdate"));
+    EXPECT_THAT(Take(),
+                ElementsAre("S.FixedUpdate", "S.Update", "S.routine", "S.routine", "S.LateUpdate"));
 
     rec.StopCoroutine(first);
     EXPECT_FALSE(first.IsRunning());
@@ -203,8 +204,8 @@ TEST_F(Routines, CannotStartOnAnInactiveObject) {
     Coroutine c = runner.StartCoroutine(runner.Steps("r"));
     EXPECT_FALSE(c.IsRunning());
     EXPECT_THAT(Take(), IsEmpty());
-    EXPECT_TRUE(
-        world.Logged("Coroutine couldn't be started because the game object 'Runner' is inactive!"));
+    EXPECT_TRUE(world.Logged(
+        "Coroutine couldn't be started because the game object 'Runner' is inactive!"));
 }
 
 TEST_F(Routines, AwaitingAnotherRoutineResumesOnceItEnds) {

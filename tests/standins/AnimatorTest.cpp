@@ -25,17 +25,19 @@ TEST_F(AnimatorTest, EventsFireOnceInTheFrameTheScaledClockReachesThem) {
         int hitFrame, takeFrame;
     };
     // 20 ms frames: 0.1 s is frame 5 at scale 1, frame 10 at 0.5, frame 3 (0.12 s) at 2.
-    for (Case c : {Case{1, 1, 5, 25}, Case{0.5f, 1, 10, 50}, Case{2, 1, 3, 13}, Case{1, 2, 3, 13}}) {
+    for (Case c :
+         {Case{1, 1, 5, 25}, Case{0.5f, 1, 10, 50}, Case{2, 1, 3, 13}, Case{1, 2, 3, 13}}) {
         Load(kScene);
         Time::Reset();
         Time::timeScale = c.timeScale;
         animator().speed = c.speed;
         world.StepFrames(120);
-        auto f = [](const char* what, int frame) { return std::string(what) + std::to_string(frame); };
-        EXPECT_EQ(Take(), (std::vector<std::string>{f("Intro.Hit@", c.hitFrame),
-                                                    f("Intro.Hit@", c.hitFrame),
-                                                    f("Intro.Take 1@", c.takeFrame),
-                                                    f("Intro.Take 1@", c.takeFrame)}))
+        auto f = [](const char* what, int frame) {
+            return std::string(what) + std::to_string(frame);
+        };
+        EXPECT_EQ(Take(), (std::vector<std::string>{
+                              f("Intro.Hit@", c.hitFrame), f("Intro.Hit@", c.hitFrame),
+                              f("Intro.Take 1@", c.takeFrame), f("Intro.Take 1@", c.takeFrame)}))
             << "time scale " << c.timeScale << ", speed " << c.speed;
     }
 }
@@ -51,10 +53,10 @@ TEST_F(AnimatorTest, TheClockStandsStillWhileDisabledOrAtTimeScaleZeroAndRestart
     animator().SetEnabled(false);
     world.StepFrames(100);
     EXPECT_TRUE(Take().empty());
-    animator().SetEnabled(true); // frame 110: a new play from 0
+    animator().SetEnabled(true); // after frame 210: a new play from 0
     world.StepFrames(25);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"Intro.Hit@115", "Intro.Hit@115", "Intro.Take 1@135",
-                                                "Intro.Take 1@135"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Intro.Hit@215", "Intro.Hit@215",
+                                                "Intro.Take 1@235", "Intro.Take 1@235"}));
 }
 
 TEST_F(AnimatorTest, PlayRecordsTheStateAndStartsTheEventsAgain) {

@@ -3,6 +3,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 
+#include <gmock/gmock.h>
+
 namespace engine::standins_test {
 namespace {
 
@@ -63,22 +65,24 @@ TEST_F(ButtonTest, ABindingWhoseTargetWasDestroyedLogsAnErrorAndTheRestRun) {
     EXPECT_EQ(world.Messages(LogLevel::Error).size(), 2u);
 }
 
-TEST(ButtonScene, BindingsThatNameNothingAreRefusedWithFileObjectAndField) {
-    engine::testing::World world;
+class ButtonScene : public StandinTest {};
+
+TEST_F(ButtonScene, BindingsThatNameNothingAreRefusedWithFileObjectAndField) {
+    using ::testing::HasSubstr;
     auto diagnostics = world.LoadSceneText(R"({"objects": [
-      {"name": "A", "components": [{"type": "Button", "onClick": [
+      {"name": "A", "components": [{"type": "StandinProbe"}, {"type": "Button", "onClick": [
         {"target": "/Missing", "op": "Hit"},
         {"target": "/A", "component": "NoSuchType", "op": "Hit"},
         {"op": "Hit"},
         {"target": "/A", "op": "Hit", "extra": 1}]}]}]})",
                                            "Broken");
-    ASSERT_EQ(diagnostics.size(), 4u);
-    EXPECT_NE(diagnostics[0].find("/A (Button): onClick[0].target"), std::string::npos)
-        << diagnostics[0];
-    EXPECT_NE(diagnostics[1].find("\"NoSuchType\""), std::string::npos) << diagnostics[1];
-    EXPECT_NE(diagnostics[2].find("needs \"target\""), std::string::npos) << diagnostics[2];
-    EXPECT_NE(diagnostics[3].find("onClick[3].extra: unknown field"), std::string::npos)
-        << diagnostics[3];
+    EXPECT_THAT(diagnostics,
+                ::testing::UnorderedElementsAre(
+                    HasSubstr("Broken: /A (Button): onClick[0].target: unresolved reference"),
+                    HasSubstr("onClick[1]: unknown component type \"NoSuchType\""),
+                    HasSubstr("onClick[2]: a binding needs \"target\""),
+                    HasSubstr("Broken: /A (Button): onClick[3].extra: unknown field")));
+    EXPECT_THROW((void)world.Get("/A"), RuntimeError);
 }
 
 TEST_F(StandinTest, AnInputFieldPassesItsTextToItsBindingsAndKeepsItsLimit) {

@@ -41,10 +41,10 @@ TEST_F(PlayableDirectorTest, TheEndModeDecidesWhatFollowsTheLastSignal) {
     EXPECT_EQ(Take().size(), 2u);
 
     Load(Scene(R"(, "extrapolationMode": "Loop")"));
-    world.Get("/Cut").SetActive(true);
-    world.StepFrames(125); // 2.5 s
-    EXPECT_EQ(Take(), (std::vector<std::string>{"R.Hit@10", "R.Take 3@50", "R.Hit@60",
-                                                "R.Take 3@100", "R.Hit@110"}));
+    world.Get("/Cut").SetActive(true); // after frame 60: the frame count goes on across loads
+    world.StepFrames(125);             // 2.5 s
+    EXPECT_EQ(Take(), (std::vector<std::string>{"R.Hit@70", "R.Take 3@110", "R.Hit@120",
+                                                "R.Take 3@160", "R.Hit@170"}));
     EXPECT_DOUBLE_EQ(director().time(), 0.5);
 }
 
@@ -92,8 +92,7 @@ TEST(PlayableDirectorScene, ABadEndModeOrANegativeTimeIsRefused) {
        "signals": [{"time": -1, "target": "/C", "op": "Play"}]}]}]})");
     ASSERT_EQ(diagnostics.size(), 2u);
     EXPECT_NE(diagnostics[0].find("extrapolationMode"), std::string::npos) << diagnostics[0];
-    EXPECT_NE(diagnostics[1].find("signals[0].time: time must not be negative"),
-              std::string::npos)
+    EXPECT_NE(diagnostics[1].find("signals[0].time: time must not be negative"), std::string::npos)
         << diagnostics[1];
 }
 

@@ -16,8 +16,8 @@ struct BuildState {
     int sceneHandle = 0;
 };
 
-const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",   "active",
-                                           "transform",  "components", "children"};
+const std::set<std::string> kObjectKeys = {"name",      "tag",        "layer",   "active",
+                                           "transform", "components", "children"};
 
 void ReadTransform(const Json& t, GameObject& go, LoadContext& ctx) {
     if (!t.is_object())
@@ -261,17 +261,18 @@ Built Build(const std::string& text, const std::string& fileLabel, int sceneHand
         }
         for (auto& node : doc[key]) {
             st.ctx.objectPath.clear();
-            GameObject* g = BuildObject(node, nullptr, st);
-            if (g)
-                into.push_back(g);
-            if (selfContained) {
-                // A template's references stay inside the template.
-                std::vector<GameObject*> own;
-                if (g)
-                    own.push_back(g);
+            // A template's references stay inside the template. Deferred references keep the
+            // finder in force when they were read, so it is set before the tree is built.
+            std::vector<GameObject*> own;
+            if (selfContained)
                 st.ctx.findObject = Finder(&own, &out, globalTemplates);
-                RunFixups(st);
+            GameObject* g = BuildObject(node, nullptr, st);
+            if (g) {
+                into.push_back(g);
+                own.push_back(g);
             }
+            if (selfContained)
+                RunFixups(st);
         }
     };
     readTrees("templates", out.templates, true);
@@ -291,10 +292,10 @@ Built BuildTemplate(const std::string& text, const std::string& fileLabel) {
     st.ctx.diagnostics = &out.diagnostics;
     st.ctx.fixups = &st.fixups;
     st.ctx.findAsset = [](const std::string&) -> Asset* { return nullptr; };
+    st.ctx.findObject = Finder(&out.templates, &out, nullptr);
     GameObject* root = BuildObject(doc, nullptr, st);
     if (root)
         out.templates.push_back(root);
-    st.ctx.findObject = Finder(&out.templates, &out, nullptr);
     RunFixups(st);
     return out;
 }

@@ -7,24 +7,38 @@
 
 namespace engine {
 
-void Slider::SetValue(float v) { Apply(v, true); }
+void Slider::SetValue(float v) {
+    Apply(v, true);
+}
 
-void Slider::SetValueWithoutNotify(float v) { Apply(v, false); }
+void Slider::SetValueWithoutNotify(float v) {
+    Apply(v, false);
+}
 
-// Changing the range or the rounding moves the value into it, as a set would.
+// Changing the range or the rounding moves the value into it, as a set would; the event
+// compares with the value shown before the change.
 void Slider::SetMinValue(float v) {
+    float before = value();
     minValue_ = v;
-    Apply(value_, true);
+    Settle(before);
 }
 
 void Slider::SetMaxValue(float v) {
+    float before = value();
     maxValue_ = v;
-    Apply(value_, true);
+    Settle(before);
 }
 
 void Slider::SetWholeNumbers(bool v) {
+    float before = value();
     wholeNumbers_ = v;
-    Apply(value_, true);
+    Settle(before);
+}
+
+void Slider::Settle(float before) {
+    value_ = Clamp(value_);
+    if (value_ != before)
+        Notify(value_);
 }
 
 float Slider::normalizedValue() const {
@@ -33,9 +47,13 @@ float Slider::normalizedValue() const {
     return (value() - minValue_) / (maxValue_ - minValue_);
 }
 
-void Slider::AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+void Slider::AddListener(Listener listener) {
+    listeners_.push_back(std::move(listener));
+}
 
-void Slider::RemoveAllListeners() { listeners_.clear(); }
+void Slider::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 float Slider::Clamp(float v) const {
     float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);

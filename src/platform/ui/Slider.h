@@ -38,6 +38,7 @@ public:
 private:
     [[nodiscard]] float Clamp(float v) const;
     void Apply(float v, bool notify);
+    void Settle(float before);
     void Notify(float v);
 
     float minValue_ = 0.0f;

@@ -1,0 +1,93 @@
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/time/Frame.h"
+#include "platform/time/Routine.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+constexpr std::int64_t kFrameUs = 20'000;
+
+// A behaviour with every per-frame handler and nothing to do in any of them.
+class Idle : public Component {
+public:
+    void FixedUpdate() override {}
+    void Update() override {}
+    void LateUpdate() override {}
+};
+
+// Starts routines that wait forever or resume every frame.
+class Waiter : public Component {
+public:
+    Routine Forever() { co_await WaitForSeconds(1e9); }
+    Routine EveryFrame() {
+        while (true)
+            co_await NextFrame{};
+    }
+};
+
+void FreshWorld() {
+    Engine::Reset();
+    Time::Reset();
+}
+
+// Seconds per unit of work in one iteration, shown in Google Benchmark's counter column.
+benchmark::Counter PerUnit(double units) {
+    return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate |
+                                         benchmark::Counter::kInvert);
+}
+
+// One frame over n objects that each carry one idle behaviour.
+void BM_FrameIdleComponents(benchmark::State& state) {
+    FreshWorld();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        CreateGameObject("Idle" + std::to_string(i)).AddComponent<Idle>();
+    RunFrame(kFrameUs); // the start-up handlers; the loop times steady frames
+    for (auto _ : state)
+        RunFrame(kFrameUs);
+    state.counters["per_component"] = PerUnit(n);
+    FreshWorld();
+}
+BENCHMARK(BM_FrameIdleComponents)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One frame while n routines wait for a time that never comes.
+void BM_FrameRoutinesWaiting(benchmark::State& state) {
+    FreshWorld();
+    const int n = static_cast<int>(state.range(0));
+    auto& waiter = CreateGameObject("Waiter").AddComponent<Waiter>();
+    for (int i = 0; i < n; ++i)
+        waiter.StartCoroutine(waiter.Forever());
+    RunFrame(kFrameUs);
+    for (auto _ : state)
+        RunFrame(kFrameUs);
+    state.counters["per_routine"] = PerUnit(n);
+    state.counters["routines"] = Scheduler::RoutineCount();
+    FreshWorld();
+}
+BENCHMARK(BM_FrameRoutinesWaiting)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One frame in which each of n routines is resumed once.
+void BM_FrameRoutinesResumed(benchmark::State& state) {
+    FreshWorld();
+    const int n = static_cast<int>(state.range(0));
+    auto& waiter = CreateGameObject("Waiter").AddComponent<Waiter>();
+    for (int i = 0; i < n; ++i)
+        waiter.StartCoroutine(waiter.EveryFrame());
+    RunFrame(kFrameUs);
+    for (auto _ : state)
+        RunFrame(kFrameUs);
+    state.counters["per_routine"] = PerUnit(n);
+    state.counters["routines"] = Scheduler::RoutineCount();
+    FreshWorld();
+}
+BENCHMARK(BM_FrameRoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
