@@ -28,12 +28,11 @@ namespace {
 
 constexpr float kLoopVolume = 0.6f;
 
-// A source that an earlier cross-fade already destroyed has nothing left to fade.
+// An unset source fails the step; one already destroyed has nothing left to fade.
 float VolumeOf(const Ref<AudioSource>& source) {
-    if (source.IsEmpty())
-        return source->volume();
-    AudioSource* live = source.get();
-    return live ? live->volume() : 0.0f;
+    if (!source.IsEmpty() && !source)
+        return 0.0f;
+    return source->volume();
 }
 
 } // namespace
@@ -51,9 +50,13 @@ void EnterPhase(DayCycleSettings& s, const Ref<Material>& phaseMaterial, float s
     s.Materials->skyboxBlendMaterial = phaseMaterial;
 }
 
-void StartBlend(DayCycleSettings& s) { s.Materials->StartBlend(); }
+void StartBlend(DayCycleSettings& s) {
+    s.Materials->StartBlend();
+}
 
-void EnableBlender(DayCycleSettings& s) { s.Materials->SetEnabled(true); }
+void EnableBlender(DayCycleSettings& s) {
+    s.Materials->SetEnabled(true);
+}
 
 void SetRain(DayCycleSettings& s, bool active) {
     for (auto& rain : s.rainn)

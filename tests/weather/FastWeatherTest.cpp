@@ -7,52 +7,57 @@ namespace {
 
 class FastWeather : public CycleTest {
 protected:
-    void LoadFast(bool withFadeDriver) {
+    void LoadFast(bool withFadeDriver, const std::function<void()>& beforeStart = {}) {
         CycleScene scene;
         scene.cycleType = "weather0";
         scene.withFadeDriver = withFadeDriver;
-        Load(scene);
+        Load(scene, beforeStart);
     }
     [[nodiscard]] bool Raining() const { return world.Get("/RainA").activeSelf(); }
 };
 
 TEST_F(FastWeather, OnePassLastsThirtySixSecondsAndLeavesFogAlone) {
-    RenderSettings::fog = true;
-    RenderSettings::fogDensity = 0.03f;
-    RenderSettings::fogColor = {0.1f, 0.2f, 0.3f, 1.0f};
-    LoadFast(false);
+    const Color sceneFog{0.1f, 0.2f, 0.3f, 1.0f};
+    LoadFast(false, [&] {
+        RenderSettings::fog = true;
+        RenderSettings::fogDensity = 0.03f;
+        RenderSettings::fogColor = sceneFog;
+    });
+    // Each row is what holds from its time on; a cross-fade adds a source for 2 s.
     struct Row {
         double at;
-        const char* skybox; // at that time
-        int sources;        // 2 while a cross-fade runs
+        const char* skybox;
+        int sources;
         bool rain;
         int logs;
     };
     const Row rows[] = {
-        {3, "SkyAfterNoon", 2, false, 0}, {5, "SkyAfterNoon", 1, false, 0},
-        {6, "SkyEvening", 1, false, 0},   {9, "SkyEvening", 2, true, 0},
-        {14, "SkyMidNight", 1, true, 0},  {20, "SkyMidNight", 2, false, 0},
-        {24, "SkyMorning", 1, false, 0},  {27, "SkyMorning", 2, false, 1},
-        {30, "SkyRain", 1, false, 1},     {33, "SkyRain", 2, false, 1},
+        {3, "SkyAfterNoon", 2, false, 0},  {5, "SkyAfterNoon", 1, false, 0},
+        {6, "SkyEvening", 1, false, 0},    {9, "SkyEvening", 2, true, 0},
+        {11, "SkyEvening", 1, true, 0},    {14, "SkyMidNight", 1, true, 0},
+        {20, "SkyMidNight", 2, false, 0},  {22, "SkyMidNight", 1, false, 0},
+        {24, "SkyMorning", 1, false, 0},   {27, "SkyMorning", 2, false, 1},
+        {29, "SkyMorning", 1, false, 1},   {30, "SkyRain", 1, false, 1},
+        {33, "SkyRain", 2, false, 1},      {35, "SkyRain", 1, false, 1},
         {36, "SkyAfterNoon", 1, false, 1}, {39, "SkyAfterNoon", 2, false, 1},
     };
-    const Row* previous = nullptr;
+    Row previous{0, "SkyAfterNoon", 1, false, 0};
+    auto expect = [&](const Row& r, const std::string& when) {
+        EXPECT_EQ(SkyboxName(), r.skybox) << when;
+        EXPECT_EQ(SourceCount(), r.sources) << when;
+        EXPECT_EQ(Raining(), r.rain) << when;
+        EXPECT_EQ(world.CountLogged("1"), r.logs) << when;
+        EXPECT_TRUE(RenderSettings::fog) << when;
+        EXPECT_EQ(RenderSettings::fogDensity, 0.03f) << when;
+        EXPECT_EQ(RenderSettings::fogColor, sceneFog) << when;
+    };
     for (const Row& r : rows) {
         RunTo(r.at - kFrame);
-        const char* before = previous ? previous->skybox : "SkyAfterNoon";
-        EXPECT_EQ(SkyboxName(), before) << "before " << r.at;
-        EXPECT_EQ(SourceCount(), previous ? previous->sources : 1) << "before " << r.at;
-        EXPECT_EQ(Raining(), previous ? previous->rain : false) << "before " << r.at;
+        expect(previous, "just before " + std::to_string(r.at));
         RunTo(r.at);
-        EXPECT_EQ(SkyboxName(), r.skybox) << r.at;
-        EXPECT_EQ(SourceCount(), r.sources) << r.at;
-        EXPECT_EQ(Raining(), r.rain) << r.at;
-        EXPECT_EQ(world.CountLogged("1"), r.logs) << r.at;
-        previous = &r;
+        expect(r, "at " + std::to_string(r.at));
+        previous = r;
     }
-    EXPECT_TRUE(RenderSettings::fog);
-    EXPECT_EQ(RenderSettings::fogDensity, 0.03f);
-    EXPECT_EQ(RenderSettings::fogColor, (Color{0.1f, 0.2f, 0.3f, 1.0f}));
     EXPECT_FALSE(world.Logged("2"));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
@@ -60,9 +65,14 @@ TEST_F(FastWeather, OnePassLastsThirtySixSecondsAndLeavesFogAlone) {
 TEST_F(FastWeather, NeverTouchesTheFadeDriver) {
     LoadFast(true);
     Ui_Fade& driver = world.Get<Ui_Fade>("/Fade");
-    for (double at : {6.0, 14.0, 24.0, 30.0, 36.0}) {
-        RunTo(at);
-        EXPECT_FALSE(driver.FadeToOne) << at;
+    // A pass with the flag held true, then one with it held false: any write shows.
+    for (bool held : {true, false}) {
+        driver.FadeToOne = held;
+        double pass = held ? 0 : 36;
+        for (double at : {3.0, 6.0, 9.0, 14.0, 20.0, 24.0, 27.0, 30.0, 33.0, 36.0}) {
+            RunTo(pass + at);
+            EXPECT_EQ(driver.FadeToOne, held) << pass + at;
+        }
     }
 }
 

@@ -15,15 +15,14 @@ protected:
         if (!material.empty())
             blender["skyboxBlendMaterial"] = material;
         json scene = {
-            {"assets", json::array({{{"type", "Material"},
-                                     {"name", "SkyA"},
-                                     {"floats", {{"_Blend", 0.5}}}},
-                                    {{"type", "Material"}, {"name", "SkyB"}}})},
+            {"assets",
+             json::array({{{"type", "Material"}, {"name", "SkyA"}, {"floats", {{"_Blend", 0.5}}}},
+                          {{"type", "Material"}, {"name", "SkyB"}}})},
             {"objects",
              json::array({{{"name", "Sky"}, {"components", json::array({blender})}},
                           {{"name", "Other"},
                            {"components", json::array({{{"type", "Ui_Fade"},
-                                                         {"FadeUi", json::array({"SkyB"})}}})}}})}};
+                                                        {"FadeUi", json::array({"SkyB"})}}})}}})}};
         auto diagnostics = world.LoadSceneText(scene.dump());
         ASSERT_TRUE(diagnostics.empty()) << diagnostics.front();
         world.StepFrames(1);

@@ -27,12 +27,14 @@ struct Snapshot {
 
 std::ostream& operator<<(std::ostream& os, const Snapshot& s) {
     return os << "{skybox " << s.skybox << ", flag " << s.flag << ", fog " << s.fog << " "
-              << s.fogDensity << " (" << s.fogColor.r << " " << s.fogColor.g << " "
-              << s.fogColor.b << " " << s.fogColor.a << "), rain " << s.rain << ", sources "
-              << s.sources << ", logs " << s.morningLogs << "/" << s.rainLogs << "}";
+              << s.fogDensity << " (" << s.fogColor.r << " " << s.fogColor.g << " " << s.fogColor.b
+              << " " << s.fogColor.a << "), rain " << s.rain << ", sources " << s.sources
+              << ", logs " << s.morningLogs << "/" << s.rainLogs << "}";
 }
 
-Color Fog(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f / 255.0f}; }
+Color Fog(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f / 255.0f};
+}
 
 struct Event {
     double at;
@@ -255,6 +257,15 @@ TEST_F(WeatherCycle, WithoutAFadeDriverTheRingNeverStarts) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+TEST_F(WeatherCycle, AFadeDriverLaterInTheSceneStillStartsFirst) {
+    CycleScene scene;
+    scene.fadeDriverLast = true;
+    Load(scene);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_TRUE(world.Get<Ui_Fade>("/Fade").FadeToOne);
+    EXPECT_EQ(SkyboxName(), "SkyAfterNoon");
+}
+
 TEST_F(WeatherCycle, FewerThanThreeColoursStopTheRingAtStartUp) {
     for (bool skyShort : {true, false}) {
         CycleScene scene;
@@ -317,8 +328,13 @@ TEST_F(WeatherCycle, TimeScaleZeroHoldsTheRingWhereItIs) {
     Load({});
     RunTo(120 + 64 * kFrame);
     Time::timeScale = 0;
+    // The cross-fade writes before it adds the frame time, so its first frame at scale 0 still
+    // shows the time of the last scaled frame; from then on nothing moves.
+    world.StepFrames(1);
+    EXPECT_EQ(RenderSettings::ambientSkyColor, Color::Lerp(SkyColor(2), SkyColor(3), 65 / 128.0f));
     const Color sky = RenderSettings::ambientSkyColor;
     const float blend = RenderSettings::skybox->GetFloat("_Blend");
+    EXPECT_EQ(blend, 0.2f) << "the blender adds the frame time first";
     const float volume = Settings().audioSource->volume();
     world.StepFrames(64 * 100);
     EXPECT_EQ(RenderSettings::ambientSkyColor, sky);

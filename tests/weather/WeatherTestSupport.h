@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ inline const char* const kClips[] = {"ClipMorning", "ClipRain", "ClipAfterNoon",
                                      "ClipNight"};
 
 // Per-phase table entries, distinct in every channel.
-inline Color SkyColor(int i) { return {0.125f * i, 0.5f, 1.0f - 0.125f * i, 1.0f}; }
-inline Color SunColor(int i) { return {1.0f, 0.25f + 0.125f * i, 0.0625f * i, 0.5f}; }
+inline Color SkyColor(int i) {
+    return {0.125f * i, 0.5f, 1.0f - 0.125f * i, 1.0f};
+}
+inline Color SunColor(int i) {
+    return {1.0f, 0.25f + 0.125f * i, 0.0625f * i, 0.5f};
+}
 inline Quaternion SunRotation(int i) {
     return Quaternion::Euler(10.0f + 20.0f * i, 30.0f * i, 0.0f);
 }
@@ -50,6 +55,7 @@ inline constexpr float kSceneVolume = 0.5f;
 struct CycleScene {
     std::string cycleType = "Weather";
     bool withFadeDriver = true;
+    bool fadeDriverLast = false;
     int skyboxColorCount = 5;
     int directionalColorCount = 5;
     int rotationCount = 5;
@@ -102,9 +108,10 @@ struct CycleScene {
         auto object = [](std::string name, json components) {
             return json{{"name", std::move(name)}, {"components", std::move(components)}};
         };
-        if (withFadeDriver)
-            objects.push_back(object(
-                "Fade", json::array({{{"type", "Ui_Fade"}, {"FadeUi", json::array({"Clouds"})}}})));
+        const json fade = object(
+            "Fade", json::array({{{"type", "Ui_Fade"}, {"FadeUi", json::array({"Clouds"})}}}));
+        if (withFadeDriver && !fadeDriverLast)
+            objects.push_back(fade);
         // The blender starts on a material of its own so that a cycle that never starts shows.
         objects.push_back(object("Sky", json::array({{{"type", "SkyboxBlender"},
                                                       {"skyboxBlendMaterial", "SkyMorning"},
@@ -114,13 +121,16 @@ struct CycleScene {
                                                {"color", json::array({0.9, 0.8, 0.7, 1.0})}}}));
         sun["transform"] = {{"rotation", {{"euler", json::array({45, -30, 0})}}}};
         objects.push_back(sun);
-        objects.push_back(object("Cycle", json::array({{{"type", "AudioSource"},
-                                                        {"clip", "ClipScene"},
-                                                        {"volume", kSceneVolume},
-                                                        {"loop", true}},
-                                                       {{"type", cycleType}, {"freeMode", freeMode}}})));
+        objects.push_back(
+            object("Cycle", json::array({{{"type", "AudioSource"},
+                                          {"clip", "ClipScene"},
+                                          {"volume", kSceneVolume},
+                                          {"loop", true}},
+                                         {{"type", cycleType}, {"freeMode", freeMode}}})));
         for (const char* rain : {"RainA", "RainB"})
             objects.push_back({{"name", rain}, {"active", false}});
+        if (withFadeDriver && fadeDriverLast)
+            objects.push_back(fade);
         return json{{"assets", assets}, {"objects", objects}}.dump();
     }
 };
@@ -130,10 +140,13 @@ class CycleTest : public ::testing::Test {
 protected:
     CycleTest() : world(engine::testing::World::Options{kFrame, GAME_CONTENT_DIR, {}}) {}
 
-    // Each load starts from a clean log and default render settings.
-    void Load(const CycleScene& scene) {
+    // Each load starts from a clean log and default render settings; beforeStart stands for what
+    // the scene sets before the cycle starts.
+    void Load(const CycleScene& scene, const std::function<void()>& beforeStart = {}) {
         world.ClearLog();
         engine::RenderSettings::Reset();
+        if (beforeStart)
+            beforeStart();
         auto diagnostics = world.LoadSceneText(scene.Text());
         ASSERT_TRUE(diagnostics.empty()) << diagnostics.front();
         world.StepFrames(1);

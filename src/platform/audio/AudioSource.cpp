@@ -4,17 +4,23 @@
 
 namespace engine {
 
-void AudioSource::SetVolume(float value) { volume_ = std::isnan(value) ? 0.0f : Mathf::Clamp01(value); }
+void AudioSource::SetVolume(float value) {
+    volume_ = std::isnan(value) ? 0.0f : Mathf::Clamp01(value);
+}
 
 // Without a clip there is nothing to play.
-void AudioSource::Play() { playing_ = static_cast<bool>(clip); }
+void AudioSource::Play() {
+    playing_ = static_cast<bool>(clip);
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake)
         Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Describe(Schema<AudioSource>& s) {
     s.Field("clip", &AudioSource::clip);

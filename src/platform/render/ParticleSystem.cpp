@@ -7,7 +7,9 @@ void ParticleSystem::OnEnable() {
         Play();
 }
 
-void ParticleSystem::OnDisable() { Stop(); }
+void ParticleSystem::OnDisable() {
+    Stop();
+}
 
 void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
     s.Field("playOnAwake", &ParticleSystem::playOnAwake);

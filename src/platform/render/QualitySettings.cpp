@@ -14,6 +14,8 @@ void QualitySettings::SetQualityLevel(int index, bool) {
     level_ = std::clamp(index, 0, static_cast<int>(names().size()) - 1);
 }
 
-void QualitySettings::Reset() { level_ = kDefaultLevel; }
+void QualitySettings::Reset() {
+    level_ = kDefaultLevel;
+}
 
 } // namespace engine

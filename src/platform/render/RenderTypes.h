@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Registers render settings, materials, lights, particles, quality with the registry, and their process-wide resets.
+// Registers render settings, materials, lights, particles, quality with the registry, and their
+// process-wide resets.
 void RegisterRenderTypes();
 
 } // namespace engine
