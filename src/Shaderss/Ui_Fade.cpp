@@ -10,7 +10,9 @@ void Ui_Fade::Describe(Schema<Ui_Fade>& s) {
     s.Field("fadeSpeed", &Ui_Fade::fadeSpeed);
 }
 
-void Ui_Fade::Start() { instance = this; }
+void Ui_Fade::Start() {
+    instance = this;
+}
 
 void Ui_Fade::Update() {
     float target = FadeToOne ? 1.0f : 0.0f;

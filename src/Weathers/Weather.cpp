@@ -9,9 +9,13 @@ using namespace engine;
 
 namespace {
 
-void SetFadeFlag(bool toOne) { Ui_Fade::instance->FadeToOne = toOne; }
+void SetFadeFlag(bool toOne) {
+    Ui_Fade::instance->FadeToOne = toOne;
+}
 
-Color FogColor(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f / 255.0f}; }
+Color FogColor(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f / 255.0f};
+}
 
 void SetFog(float density, int r, int g, int b) {
     RenderSettings::fog = true;
