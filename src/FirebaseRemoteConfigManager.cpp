@@ -1,10 +1,12 @@
 #include "FirebaseRemoteConfigManager.h"
 
 #include "platform/core/Codecs.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 using namespace engine;
 
@@ -16,8 +18,9 @@ template <> struct engine::FieldCodec<GameConfigData> {
         std::string base = ctx.fieldPath;
         for (const auto& [key, value] : v.items()) {
             ctx.fieldPath = base + "." + key;
-            auto field = std::find_if(GameConfigData::kFields.begin(), GameConfigData::kFields.end(),
-                                      [&key](const auto& f) { return f.name == key; });
+            auto field =
+                std::find_if(GameConfigData::kFields.begin(), GameConfigData::kFields.end(),
+                             [&key](const auto& f) { return f.name == key; });
             if (field == GameConfigData::kFields.end())
                 ctx.Error("unknown switch");
             else
@@ -42,7 +45,9 @@ void FirebaseRemoteConfigManager::Describe(Schema<FirebaseRemoteConfigManager>& 
     s.Op("FetchRemoteConfigData", &FirebaseRemoteConfigManager::FetchRemoteConfigData);
 }
 
-void FirebaseRemoteConfigManager::ResetStatics() { Instance = nullptr; }
+void FirebaseRemoteConfigManager::ResetStatics() {
+    Instance = nullptr;
+}
 
 void FirebaseRemoteConfigManager::Awake() {
     if (Instance) {
@@ -61,20 +66,33 @@ void FirebaseRemoteConfigManager::Start() {
     Invoke("InitializeRemoteConfig", delayRemote);
 }
 
+namespace {
+
+// Runs `step` on the main thread once `activation` has completed, whatever its result, while
+// the manager behind `self` lives; an exception ends that step only.
+void ContinueOnManager(const Task<bool>& activation, Ref<FirebaseRemoteConfigManager> self,
+                       std::string what, std::function<void(FirebaseRemoteConfigManager&)> step) {
+    activation.ContinueWithOnMainThread(
+        [self, what = std::move(what), step = std::move(step)](Task<bool>) {
+            if (FirebaseRemoteConfigManager* manager = self.get())
+                Engine::Guard(manager, what, [&] { step(*manager); });
+        });
+}
+
+} // namespace
+
 void FirebaseRemoteConfigManager::InitializeRemoteConfig() {
     firebaseRemoteConfig = &RemoteConfig::DefaultInstance();
     firebaseRemoteConfig->SetConfigSettingsAsync(
-        {.fetchTimeout = std::chrono::milliseconds{0}, .minimumFetchInterval = std::chrono::milliseconds{0}});
-    firebaseRemoteConfig->ActivateAsync().ContinueWithOnMainThread(
-        [self = Ref<FirebaseRemoteConfigManager>(this)](Task<bool>) {
-            FirebaseRemoteConfigManager* manager = self.get();
-            if (!manager)
-                return;
-            manager->isFirebaseInitialized = true;
-            manager->FetchConfigData();
-            if (manager->debugDefaultString)
-                Debug::LogError("Default Config: " + manager->defaultValues);
-        });
+        {.fetchTimeout = std::chrono::milliseconds{0},
+         .minimumFetchInterval = std::chrono::milliseconds{0}});
+    ContinueOnManager(firebaseRemoteConfig->ActivateAsync(), this, "first activation",
+                      [](FirebaseRemoteConfigManager& manager) {
+                          manager.isFirebaseInitialized = true;
+                          manager.FetchConfigData();
+                          if (manager.debugDefaultString)
+                              Debug::LogError("Default Config: " + manager.defaultValues);
+                      });
 }
 
 void FirebaseRemoteConfigManager::FetchConfigData() {
@@ -85,11 +103,8 @@ void FirebaseRemoteConfigManager::FetchConfigData() {
 Routine FirebaseRemoteConfigManager::FetchRemoteConfigData() {
     WaitUntil fetched([task = fetchTask] { return task.IsCompleted(); });
     co_await fetched;
-    firebaseRemoteConfig->ActivateAsync().ContinueWithOnMainThread(
-        [self = Ref<FirebaseRemoteConfigManager>(this)](Task<bool>) {
-            if (FirebaseRemoteConfigManager* manager = self.get())
-                manager->ApplyChanges();
-        });
+    ContinueOnManager(firebaseRemoteConfig->ActivateAsync(), this, "second activation",
+                      [](FirebaseRemoteConfigManager& manager) { manager.ApplyChanges(); });
 }
 
 void FirebaseRemoteConfigManager::ApplyChanges() {

@@ -45,7 +45,9 @@ void AdmobAdManager::Describe(Schema<AdmobAdManager>& s) {
     s.Op("NoNetPanel", &AdmobAdManager::NoNetPanel);
 }
 
-void AdmobAdManager::ResetStatics() { instance = nullptr; }
+void AdmobAdManager::ResetStatics() {
+    instance = nullptr;
+}
 
 void AdmobAdManager::RunOnMain(Ref<AdmobAdManager> self, std::string origin,
                                std::function<void(AdmobAdManager&)> handler) {
@@ -93,7 +95,9 @@ void AdmobAdManager::ResolveUnitId(std::string& field, AdFormat format) const {
         field = std::string(TestAdUnitIds::For(format));
 }
 
-AdRequest AdmobAdManager::CreateAdRequest() { return AdRequest{}; }
+AdRequest AdmobAdManager::CreateAdRequest() {
+    return AdRequest{};
+}
 
 // ---- interstitial ----
 
@@ -188,13 +192,19 @@ void AdmobAdManager::LoadAppOpenAd() {
     AppOpenAd::Load(appOpenAdID, CreateAdRequest(),
                     [self = Ref<AdmobAdManager>(this)](std::shared_ptr<AppOpenAd> ad,
                                                        std::optional<AdError> error) {
-                        if (error || !ad)
-                            return;
-                        RunOnMain(self, "app-open load", [ad = std::move(ad)](AdmobAdManager& m) {
-                            m.appOpenAd = ad;
-                            m.RegisterEventHandlers(m.appOpenAd);
-                        });
+                        RunOnMain(self, "app-open load",
+                                  [ad = std::move(ad), error](AdmobAdManager& manager) {
+                                      manager.OnAppOpenLoaded(ad, error);
+                                  });
                     });
+}
+
+void AdmobAdManager::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
+                                     const std::optional<AdError>& error) {
+    if (error || !ad)
+        return;
+    appOpenAd = std::move(ad);
+    RegisterEventHandlers(appOpenAd);
 }
 
 void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {

@@ -115,6 +115,8 @@ private:
     void OnInterstitialLoaded(std::shared_ptr<engine::InterstitialAd> ad,
                               const std::optional<engine::AdError>& error);
     void RegisterReloadHandler(const std::shared_ptr<engine::InterstitialAd>& interstitial);
+    void OnAppOpenLoaded(std::shared_ptr<engine::AppOpenAd> ad,
+                         const std::optional<engine::AdError>& error);
     void RegisterEventHandlers(const std::shared_ptr<engine::AppOpenAd>& ad);
     void DelayInAppOpen();
 

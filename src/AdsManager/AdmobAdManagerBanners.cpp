@@ -10,8 +10,12 @@ struct AdmobAdManager::BannerSlot {
 };
 
 namespace {
-AdSize FullWidthAdaptive() { return AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth); }
-AdSize CustomWidthAdaptive() { return AdSize::CurrentOrientationAnchoredAdaptive(500); }
+AdSize FullWidthAdaptive() {
+    return AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth);
+}
+AdSize CustomWidthAdaptive() {
+    return AdSize::CurrentOrientationAnchoredAdaptive(500);
+}
 } // namespace
 
 using Self = AdmobAdManager;
@@ -34,13 +38,27 @@ const Self::BannerSlot Self::kCustomWidthAdaptiveTop{&Self::bannerViewCustomWidt
 const Self::BannerSlot Self::kSmartTop{&Self::bannerViewSmartTop, &Self::bannerViewSmartTopLoaded,
                                        &AdSize::SmartBanner, AdPosition::Top};
 
-void AdmobAdManager::ShowAdMobBannerTopLeft() { ShowSlot(kTopLeft); }
-void AdmobAdManager::ShowAdMobBannerTopRight() { ShowSlot(kTopRight); }
-void AdmobAdManager::ShowAdMobBannerTop() { ShowSlot(kTop); }
-void AdmobAdManager::ShowAdMobRectangleBannerBottomLeft() { ShowSlot(kRectangleBottomLeft); }
-void AdmobAdManager::ShowAdmobAdpativeBannerTop() { ShowSlot(kFullAdaptiveTop); }
-void AdmobAdManager::ShowAdmobAdpativeBannerTopCustomWidth() { ShowSlot(kCustomWidthAdaptiveTop); }
-void AdmobAdManager::ShowAdmobSmartBannerTop() { ShowSlot(kSmartTop); }
+void AdmobAdManager::ShowAdMobBannerTopLeft() {
+    ShowSlot(kTopLeft);
+}
+void AdmobAdManager::ShowAdMobBannerTopRight() {
+    ShowSlot(kTopRight);
+}
+void AdmobAdManager::ShowAdMobBannerTop() {
+    ShowSlot(kTop);
+}
+void AdmobAdManager::ShowAdMobRectangleBannerBottomLeft() {
+    ShowSlot(kRectangleBottomLeft);
+}
+void AdmobAdManager::ShowAdmobAdpativeBannerTop() {
+    ShowSlot(kFullAdaptiveTop);
+}
+void AdmobAdManager::ShowAdmobAdpativeBannerTopCustomWidth() {
+    ShowSlot(kCustomWidthAdaptiveTop);
+}
+void AdmobAdManager::ShowAdmobSmartBannerTop() {
+    ShowSlot(kSmartTop);
+}
 
 void AdmobAdManager::HideAllAdmobBanners() {
     HideAdmobTopBannerss();
@@ -55,10 +73,18 @@ void AdmobAdManager::HideAdmobTopBannerss() {
     HideSlot(kSmartTop);
 }
 
-void AdmobAdManager::HideAdmobBottomLeftBanner() { HideSlot(kRectangleBottomLeft); }
-void AdmobAdManager::HideAdmobTopLeftBanner() { HideSlot(kTopLeft); }
-void AdmobAdManager::HideAdmobTopRightBanner() { HideSlot(kTopRight); }
-void AdmobAdManager::HideAdmobTopBanner() { HideSlot(kTop); }
+void AdmobAdManager::HideAdmobBottomLeftBanner() {
+    HideSlot(kRectangleBottomLeft);
+}
+void AdmobAdManager::HideAdmobTopLeftBanner() {
+    HideSlot(kTopLeft);
+}
+void AdmobAdManager::HideAdmobTopRightBanner() {
+    HideSlot(kTopRight);
+}
+void AdmobAdManager::HideAdmobTopBanner() {
+    HideSlot(kTop);
+}
 
 void AdmobAdManager::ShowSlot(const BannerSlot& slot) {
     auto& view = this->*slot.view;

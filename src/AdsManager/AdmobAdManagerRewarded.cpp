@@ -102,7 +102,8 @@ void AdmobAdManager::RegisterVideoAdEventHandlers(const std::shared_ptr<Rewarded
                     manager.LoadRewardedAd();
                 });
             },
-        .paid = [log](const AdValue& value) { log("rewarded paid", PaidText("Rewarded ad", value)); },
+        .paid =
+            [log](const AdValue& value) { log("rewarded paid", PaidText("Rewarded ad", value)); },
         .impressionRecorded =
             [log] { log("rewarded impression", "Rewarded ad recorded an impression."); },
         .clicked = [log] { log("rewarded clicked", "Rewarded ad was clicked."); },
@@ -208,7 +209,8 @@ void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<RewardedInterst
             },
         .paid =
             [foreground](const AdValue& value) {
-                foreground("rewarded interstitial paid", PaidText("Rewarded interstitial ad", value));
+                foreground("rewarded interstitial paid",
+                           PaidText("Rewarded interstitial ad", value));
             },
         .impressionRecorded =
             [foreground] {

@@ -22,14 +22,10 @@ using Json = nlohmann::json;
 
 // Every switch of the manager on, and a unit id per format.
 inline Json FullFields() {
-    return {{"interstitialAdID", "inter-1"},
-            {"appOpenAdID", "open-1"},
-            {"rewardedVideoID", "reward-1"},
-            {"RewardeInterstitialAdID", "rinter-1"},
-            {"wantToShowVideoAd", true},
-            {"wantToShowRewardedInterstitialAd", true},
-            {"showAppOpenAd", true},
-            {"admobBannerIds", {"A", "B", "C"}}};
+    return {{"interstitialAdID", "inter-1"}, {"appOpenAdID", "open-1"},
+            {"rewardedVideoID", "reward-1"}, {"RewardeInterstitialAdID", "rinter-1"},
+            {"wantToShowVideoAd", true},     {"wantToShowRewardedInterstitialAd", true},
+            {"showAppOpenAd", true},         {"admobBannerIds", {"A", "B", "C"}}};
 }
 
 // A world with the ad network in manual mode: nothing loads or plays until the test says so.

@@ -19,12 +19,15 @@ TEST_F(AdmobAdManagerThreaded, InitialisationLoadsEachFormatInOrder) {
     EXPECT_TRUE(manager.gameObject().IsPersistent());
     EXPECT_EQ(Count(AdCallKind::Load), 0) << "nothing loads before the network is ready";
 
-    Initialise();
+    ASSERT_TRUE(AdNetwork::CompleteInitialization());
+    ASSERT_TRUE(AdNetwork::WaitIdle());
+    EXPECT_TRUE(world_.Messages().empty()) << "the completion waits for the main thread";
+    EXPECT_EQ(Count(AdCallKind::Load), 0);
+    world_.StepFrames(1);
 
-    EXPECT_EQ(world_.Messages(),
-              (std::vector<std::string>{"startInit", "loading intersitial ad",
-                                        "Loading the rewarded interstitial ad.",
-                                        "Loading the rewarded ad."}));
+    EXPECT_EQ(world_.Messages(), (std::vector<std::string>{"startInit", "loading intersitial ad",
+                                                           "Loading the rewarded interstitial ad.",
+                                                           "Loading the rewarded ad."}));
     auto loads = Calls(AdCallKind::Load);
     ASSERT_EQ(loads.size(), 4u);
     EXPECT_EQ(loads[0].format, AdFormat::Interstitial);
@@ -125,8 +128,8 @@ TEST_F(AdmobAdManagerThreaded, StopShowingAdsRefusesEverythingButTheRewardedInte
 
     EXPECT_EQ(UnitIds(AdCallKind::Load), (std::vector<std::string>{"rinter-1"}));
     EXPECT_FALSE(manager.wentToBackground);
-    EXPECT_EQ(world_.Messages(), (std::vector<std::string>{
-                                     "startInit", "Loading the rewarded interstitial ad."}));
+    EXPECT_EQ(world_.Messages(),
+              (std::vector<std::string>{"startInit", "Loading the rewarded interstitial ad."}));
 }
 
 // Resumes while the app-open advert waits: of quick resumes only the last one counts.
@@ -195,8 +198,8 @@ TEST_F(AdmobAdManagerThreaded, AppOpenFailureToShowLoadsAnother) {
     int adId = Complete(AdFormat::AppOpen);
     ASSERT_TRUE(AdNetwork::FireFailedToShow(adId, {AdErrorCode::Internal, "busy screen"}));
     Deliver();
-    EXPECT_TRUE(world_.Logged(
-        "App open ad failed to open full screen content with error : busy screen"));
+    EXPECT_TRUE(
+        world_.Logged("App open ad failed to open full screen content with error : busy screen"));
     EXPECT_EQ(Count(AdCallKind::Load, AdFormat::AppOpen), 2);
     EXPECT_EQ(manager.appOpenAd, nullptr);
 
@@ -291,8 +294,10 @@ TEST_F(AdmobUnitIds, BannerIdsResolvePerRequest) {
         int bannerIncAfter;
     };
     const std::string test(TestAdUnitIds::kBanner);
-    const Case cases[] = {
-        {"mine", false, "mine", 1}, {"mine", true, test, 0}, {"", false, test, 1}, {"", true, test, 0}};
+    const Case cases[] = {{"mine", false, "mine", 1},
+                          {"mine", true, test, 0},
+                          {"", false, test, 1},
+                          {"", true, test, 0}};
     int n = 0;
     for (const auto& c : cases) {
         Json fields = FullFields();

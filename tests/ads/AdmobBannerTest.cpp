@@ -141,7 +141,7 @@ TEST_F(AdmobBannersThreaded, EventOfAReplacedViewChangesNoSlot) {
     int load = AdNetwork::FindPendingLoad(AdFormat::Banner);
     AdNetwork::CompleteLoad(load);
     ASSERT_TRUE(AdNetwork::WaitIdle()); // the loaded report waits in the main-thread queue
-    manager.ShowAdMobBannerTop();        // ... while the slot takes a new view
+    manager.ShowAdMobBannerTop();       // ... while the slot takes a new view
     world_.StepFrames(1);
 
     EXPECT_FALSE(manager.bannerViewTopLoaded);

@@ -132,10 +132,9 @@ TEST_F(AdmobRewardedThreaded, RewardedOtherEventsOnlyLog) {
     ASSERT_TRUE(AdNetwork::FireEvent(rewarded_, AdEvent::Opened));
     Deliver();
     EXPECT_EQ(LinesSince(from),
-              (std::vector<std::string>{"Rewarded ad paid 1500 EUR.",
-                                        "Rewarded ad recorded an impression.",
-                                        "Rewarded ad was clicked.",
-                                        "Rewarded ad full screen content opened."}));
+              (std::vector<std::string>{
+                  "Rewarded ad paid 1500 EUR.", "Rewarded ad recorded an impression.",
+                  "Rewarded ad was clicked.", "Rewarded ad full screen content opened."}));
     EXPECT_TRUE(manager.wentToBackground);
     EXPECT_EQ(Count(AdCallKind::Load, AdFormat::Rewarded), 1);
 }
@@ -152,7 +151,10 @@ TEST_F(AdmobRewardedThreaded, RewardedInterstitialEventsAndTheFlagsTheyClear) {
     const Case cases[] = {
         {"opened", [](int id) { return AdNetwork::FireEvent(id, AdEvent::Opened); },
          "Rewarded interstitial ad full screen content opened.", LogLevel::Info, true, true},
-        {"paid", [](int id) { return AdNetwork::FirePaid(id, {20, "USD"}); },
+        {"paid",
+         [](int id) {
+             return AdNetwork::FirePaid(id, {20, "USD"});
+         },
          "Rewarded interstitial ad paid 20 USD.", LogLevel::Info, true, true},
         {"impression", [](int id) { return AdNetwork::FireEvent(id, AdEvent::ImpressionRecorded); },
          "Rewarded interstitial ad recorded an impression.", LogLevel::Info, true, true},
@@ -161,7 +163,9 @@ TEST_F(AdmobRewardedThreaded, RewardedInterstitialEventsAndTheFlagsTheyClear) {
         {"closed", [](int id) { return AdNetwork::FireEvent(id, AdEvent::Closed); },
          "Rewarded interstitial ad full screen content closed.", LogLevel::Info, true, false},
         {"failed to show",
-         [](int id) { return AdNetwork::FireFailedToShow(id, {AdErrorCode::Internal, "gone"}); },
+         [](int id) {
+             return AdNetwork::FireFailedToShow(id, {AdErrorCode::Internal, "gone"});
+         },
          "Rewarded interstitial ad failed to open full screen content with error : gone",
          LogLevel::Error, true, true},
     };

@@ -58,8 +58,8 @@ protected:
     ~RemoteSwitchesBase() { std::filesystem::remove_all(dir_); }
 
     FirebaseRemoteConfigManager& Build(Json fields, const std::string& object = "Remote") {
-        Json scene = {{"objects", Json::array({{{"name", object},
-                                                {"components", Json::array({fields})}}})}};
+        Json scene = {
+            {"objects", Json::array({{{"name", object}, {"components", Json::array({fields})}}})}};
         auto diagnostics = world_.LoadSceneText(scene.dump(), "Scene" + object);
         EXPECT_TRUE(diagnostics.empty()) << diagnostics.front();
         return world_.Get<FirebaseRemoteConfigManager>("/" + object);
@@ -89,8 +89,8 @@ TEST_F(RemoteSwitchesThreaded, EditorValuesHoldUntilTheSecondActivation) {
     // Values an earlier run fetched; the first activation makes them active, unapplied.
     Client().SetSource(WriteSource("earlier.json", R"({"FarmingData": "{\"AO\":true}"})"));
     ASSERT_TRUE(Client().FetchAsync(0ms).Wait(kWait));
-    Client().SetSource(WriteSource(
-        "now.json", R"({"FarmingData": "{\"RightBanner\":true,\"compinter\":true}"})"));
+    Client().SetSource(
+        WriteSource("now.json", R"({"FarmingData": "{\"RightBanner\":true,\"compinter\":true}"})"));
 
     auto& manager = Build(ManagerFields(4));
     world_.StepFrames(1); // start-up, at 0.02 s
@@ -150,6 +150,10 @@ struct PayloadCase {
     std::optional<GameConfigData> applied;
     bool errorLogged;
 };
+
+void PrintTo(const PayloadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string Nested(int depth) {
     return R"({"FarmingData": ")" + std::string("{\\\"AO\\\":") + std::string(depth, '[') +
@@ -223,9 +227,9 @@ public:
     [[nodiscard]] std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
-    bool WaitForRequest() {
+    bool WaitForRequest(std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kWait, [this] { return arrived_; });
+        return changed_.wait_for(lock, timeout, [this] { return arrived_; });
     }
     void Release() {
         std::lock_guard lock(mutex_);
@@ -276,9 +280,10 @@ TEST_F(RemoteSwitchesThreaded, ReadersSeeTheEditorValuesWhileTheFetchIsSlow) {
     Client().SetSource(server.Url("/slow"));
     auto& manager = Build(ManagerFields(0.5f));
     world_.Advance(0.6);
-    ASSERT_TRUE(Client().WaitIdle(kWait));
-    world_.StepFrames(1); // the fetch goes out
-    ASSERT_TRUE(server.WaitForRequest());
+    // Frames run until the first activation's continuation has sent the fetch the server holds.
+    for (int i = 0; i < 1000 && !server.WaitForRequest(5ms); ++i)
+        world_.StepFrames(1);
+    ASSERT_TRUE(server.WaitForRequest(0ms));
     world_.StepFrames(100);
     EXPECT_FALSE(manager.fetchTask.IsCompleted());
     EXPECT_EQ(FirebaseRemoteConfigManager::Instance->configData, kEditor);
@@ -306,8 +311,8 @@ TEST_F(RemoteSwitches, SecondManagerDestroysItsOwnObject) {
 TEST_F(RemoteSwitches, SceneRecordNamesItsBadMembers) {
     Json fields = ManagerFields(4);
     fields["configData"] = {{"AO", 1}, {"Nope", true}};
-    Json scene = {{"objects", Json::array({{{"name", "Remote"},
-                                            {"components", Json::array({fields})}}})}};
+    Json scene = {
+        {"objects", Json::array({{{"name", "Remote"}, {"components", Json::array({fields})}}})}};
     auto diagnostics = world_.LoadSceneText(scene.dump());
     ASSERT_EQ(diagnostics.size(), 2u);
     EXPECT_NE(diagnostics[0].find("configData.AO"), std::string::npos) << diagnostics[0];
