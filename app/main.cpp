@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
 #include "platform/time/Frame.h"
@@ -14,6 +15,7 @@
 #include "platform/tools/GameLoop.h"
 #include "platform/tools/LogPrinter.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// Longer than the remote configuration's fetch time-out.
+constexpr std::chrono::seconds kServiceSettleTimeout{10};
 
 int UsageError(const std::string& message) {
     std::cerr << "game: " << message << " (see game --help)\n";
@@ -105,13 +109,20 @@ int RunCommands(const RunPlan& plan, GameLoop& loop) {
     return scriptFailures;
 }
 
+// Fast-forward runs far ahead of the services' wall-clock latencies: letting them finish what a
+// frame asked for before the next frame keeps the run's log the same on every machine.
+void SettleServices() {
+    (void)AdNetwork::WaitIdle(kServiceSettleTimeout);
+    (void)RemoteConfig::DefaultInstance().WaitIdle(kServiceSettleTimeout);
+}
+
 void PrintSummary(const GameLoop& loop) {
     const std::int64_t us = Time::ClockUs();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%lld.%03lld", static_cast<long long>(us / 1'000'000),
                   static_cast<long long>(us % 1'000'000 / 1000));
-    std::cout << "summary: scene " << DescribeActiveScene() << ", game time " << seconds
-              << " s, " << loop.frames() << " frames" << std::endl;
+    std::cout << "summary: scene " << DescribeActiveScene() << ", game time " << seconds << " s, "
+              << loop.frames() << " frames" << std::endl;
 }
 
 int Run(const RunPlan& plan) {
@@ -124,23 +135,26 @@ int Run(const RunPlan& plan) {
     if (plan.options.seconds)
         settings.limitUs = SecondsToUs(*plan.options.seconds);
     GameLoop loop(settings);
-    loop.SetAfterFrame([&printer] { printer.CheckScene(); });
-
-    int exitCode = 0;
-    if (LoadStartScene(plan)) {
+    loop.SetAfterFrame([&printer, realtime = settings.realtime] {
+        if (!realtime)
+            SettleServices();
         printer.CheckScene();
-        if (int failed = RunCommands(plan, loop); failed > 0) {
-            std::cerr << "game: " << failed << " script line" << (failed == 1 ? "" : "s")
-                      << " failed\n";
-            exitCode = kExitFailed;
-        }
-    } else {
-        exitCode = kExitFailed;
+    });
+
+    int failed = -1; // the start scene did not load
+    if (LoadStartScene(plan)) {
+        if (!settings.realtime)
+            SettleServices();
+        printer.CheckScene();
+        failed = RunCommands(plan, loop);
     }
     PrintSummary(loop);
+    if (failed > 0)
+        std::cerr << "game: " << failed << " script line" << (failed == 1 ? "" : "s")
+                  << " failed\n";
     ShutdownGame();
     Services::Reset();
-    return exitCode;
+    return failed == 0 ? 0 : kExitFailed;
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 # Sets up a fresh Debian machine, builds the game and runs it; arguments go to `game`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
-scripts/deps.sh >&2
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target game >&2
+(
+    cd "$root"
+    scripts/deps.sh >&2
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$(nproc)" --target game >&2
+)
+# Run from the caller's folder, so that relative paths in the arguments mean what they say.
 exec "$root/build/release/game" "$@"

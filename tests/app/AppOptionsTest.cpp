@@ -9,10 +9,10 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(AppOptions, ReadsEveryOptionInBothForms) {
-    auto parsed = ParseAppOptions({"--realtime", "--seconds", "15", "--prefs=/tmp/p.sqlite",
-                                   "--script", "s.txt", "--interactive", "--scene", "Splash",
-                                   "--remote-config", "http://127.0.0.1:8080/config",
-                                   "--content=/data/content"});
+    auto parsed =
+        ParseAppOptions({"--realtime", "--seconds", "15", "--prefs=/tmp/p.sqlite", "--script",
+                         "s.txt", "--interactive", "--scene", "Splash", "--remote-config",
+                         "http://127.0.0.1:8080/config", "--content=/data/content"});
     ASSERT_EQ(parsed.error, "");
     const AppOptions& o = parsed.options;
     EXPECT_TRUE(o.realtime);
@@ -52,11 +52,28 @@ TEST(AppOptions, RefusesBadCommandLinesNamingTheFault) {
 
 TEST(AppOptions, HelpDocumentsEveryOptionAndCommand) {
     std::string help = HelpText();
-    for (const char* word :
-         {"--realtime", "--prefs", "--script", "--seconds", "--interactive", "--scene",
-          "--remote-config", "--content", "--help", "wait SECONDS", "frames N", "tap PATH",
-          "signal PATH OP", "set-active PATH on|off", "place PATH MARKERPATH", "state PATH",
-          "prefs", "scene", "timescale X", "pause", "resume", "quit"})
+    for (const char* word : {"--realtime",
+                             "--prefs",
+                             "--script",
+                             "--seconds",
+                             "--interactive",
+                             "--scene",
+                             "--remote-config",
+                             "--content",
+                             "--help",
+                             "wait SECONDS",
+                             "frames N",
+                             "tap PATH",
+                             "signal PATH OP",
+                             "set-active PATH on|off",
+                             "place PATH MARKERPATH",
+                             "state PATH",
+                             "prefs",
+                             "scene",
+                             "timescale X",
+                             "pause",
+                             "resume",
+                             "quit"})
         EXPECT_THAT(help, HasSubstr(word));
 }
 

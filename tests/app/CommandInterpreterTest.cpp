@@ -1,9 +1,9 @@
+#include "platform/tools/CommandInterpreter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Schema.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
-#include "platform/tools/CommandInterpreter.h"
 #include "platform/tools/GameLoop.h"
 #include "platform/tools/LogPrinter.h"
 #include "platform/ui/Button.h"
@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 namespace engine::tools {
@@ -155,7 +156,7 @@ TEST_F(CommandInterpreterTest, SetActivePlaceAndStateWorkOnInactiveObjects) {
     EXPECT_FALSE(world.Get("/Root").activeSelf());
     Do("place /Root /Marker");
     EXPECT_EQ(ErrorOf("set-active /Root yes"), "test.txt:4: error: set-active takes on or off, "
-                                                "not \"yes\"\n");
+                                               "not \"yes\"\n");
     EXPECT_THAT(ErrorOf("place /Root /Nowhere"), HasSubstr("no object at \"/Nowhere\""));
 
     out.str("");
@@ -182,8 +183,11 @@ TEST_F(CommandInterpreterTest, PrefsSceneAndPauseReportTheGame) {
     ASSERT_TRUE(world.LoadScene(0));
     out.str("");
     Do("scene");
-    EXPECT_THAT(out.str(), HasSubstr("scene: " + SceneManager::BuildList()[0] + " (build index 0)"));
-    ASSERT_TRUE(world.LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})").empty());
+    EXPECT_THAT(out.str(),
+                HasSubstr("scene: " + SceneManager::BuildList()[0] + " (build index 0)"));
+    ASSERT_TRUE(
+        world.LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})")
+            .empty());
     out.str("");
     Do("scene");
     EXPECT_EQ(out.str(), "scene: Test (not in the build list)\n");
@@ -208,16 +212,17 @@ TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
                               "tap \"/Root\n"
                               "signal /Root Hit   # trailing comment\n");
     EXPECT_EQ(interpreter.Run(script, "bad.txt"), CommandInterpreter::Status::Ok);
-    EXPECT_EQ(err.str(),
-              "bad.txt:3: error: unknown command \"jump\" (try help)\n"
-              "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
-              "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
-              "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
-              "bad.txt:7: error: timescale needs a number, 0 or more; not \"-1\"\n"
-              "bad.txt:8: error: usage: tap PATH\n"
-              "bad.txt:9: error: usage: scene\n"
-              "bad.txt:10: error: an object path starts with '/', as in /Canvas/Play; not \"Root\"\n"
-              "bad.txt:11: error: unclosed quote\n");
+    EXPECT_EQ(
+        err.str(),
+        "bad.txt:3: error: unknown command \"jump\" (try help)\n"
+        "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
+        "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
+        "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
+        "bad.txt:7: error: timescale needs a number, 0 or more; not \"-1\"\n"
+        "bad.txt:8: error: usage: tap PATH\n"
+        "bad.txt:9: error: usage: scene\n"
+        "bad.txt:10: error: an object path starts with '/', as in /Canvas/Play; not \"Root\"\n"
+        "bad.txt:11: error: unclosed quote\n");
     EXPECT_EQ(interpreter.failures(), 9);
     EXPECT_EQ(probe->hits, 1);
     EXPECT_EQ(loop.frames(), 0);
@@ -253,11 +258,31 @@ TEST_F(CommandInterpreterTest, TheLimitCountsFramesAtTimeScaleZeroByTheirRealTim
     EXPECT_FALSE(limited.StepFrame());
 }
 
+TEST_F(CommandInterpreterTest, TheLastFrameIsShortenedToEndOnTheLimit) {
+    GameLoop limited({.realtime = false, .frameUs = 20'000, .limitUs = 1'000'000});
+    Time::timeScale = 0.3f;
+    limited.RunToLimit();
+    EXPECT_EQ(Time::ClockUs(), 1'000'000);
+    EXPECT_EQ(limited.frames(), 167); // 166 of 6 ms, then one of 4 ms
+}
+
+TEST_F(CommandInterpreterTest, RealTimePacesFramesToTheWallClock) {
+    GameLoop paced({.realtime = true, .frameUs = 20'000, .limitUs = 200'000});
+    const auto start = std::chrono::steady_clock::now();
+    paced.RunToLimit();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(Time::ClockUs(), 200'000);
+}
+
 TEST_F(CommandInterpreterTest, LogPrinterStampsLinesAndAnnouncesASceneFirst) {
     EXPECT_EQ(Stamp(9'020'000), "[   9.020]");
     EXPECT_EQ(Stamp(12'345'678'999), "[12345.678]");
     LogPrinter printer(out);
-    ASSERT_TRUE(world.LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})", "Farm").empty());
+    ASSERT_TRUE(
+        world
+            .LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})",
+                           "Farm")
+            .empty());
     world.StepFrames(50);
     Debug::LogWarning("two\nlines");
     printer.CheckScene();

@@ -22,8 +22,9 @@ struct Outcome {
     std::string output; // standard output and error together
 };
 
-Outcome RunGame(const std::string& args) {
-    std::string command = std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
+// `env` is put in front of the command, as in "XDG_DATA_HOME=/tmp/x".
+Outcome RunGame(const std::string& args, const std::string& env = "") {
+    std::string command = env + " " + std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
     Outcome outcome;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -45,6 +46,7 @@ protected:
     ~GameProcess() override { fs::remove_all(dir_); }
 
     [[nodiscard]] std::string Prefs() const { return (dir_ / "prefs.sqlite").string(); }
+    [[nodiscard]] const fs::path& dir() const { return dir_; }
     std::string WriteScript(const std::string& text) const {
         auto path = dir_ / "script.txt";
         std::ofstream(path) << text;
@@ -86,6 +88,17 @@ TEST_F(GameProcess, AFailedScriptLineIsReportedAndTheExitStatusSaysSo) {
     Outcome bad = RunGame("--frobnicate");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_THAT(bad.output, HasSubstr("unknown option \"--frobnicate\""));
+
+    Outcome missing = RunGame("--scene Nowhere --seconds 1 --prefs " + Prefs());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_THAT(missing.output, HasSubstr("game: scene \"Nowhere\" could not be loaded"));
+}
+
+TEST_F(GameProcess, TheDefaultPreferenceStoreIsCreatedInTheUsersDataDirectory) {
+    const fs::path data = dir() / "data";
+    Outcome run = RunGame("--seconds 0.1", "XDG_DATA_HOME=" + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(data / "farmgame" / "prefs.sqlite")) << run.output;
 }
 
 } // namespace

@@ -17,8 +17,7 @@ using Setter = std::function<std::string(AppOptions&, const std::string&)>;
 std::string SetSeconds(AppOptions& o, const std::string& v) {
     double seconds = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(seconds) ||
-        seconds <= 0)
+    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(seconds) || seconds <= 0)
         return "--seconds needs a positive number of game seconds, not \"" + v + "\"";
     o.seconds = seconds;
     return "";
@@ -113,7 +112,8 @@ Runs the game headless from build index 0, printing the engine log with game-tim
 closing summary (active scene, game time, frames).
 
 Options:
-  --realtime             pace frames to the wall clock (default: fast-forward, 20 ms per frame)
+  --realtime             pace frames to the wall clock (default: fast-forward, 20 ms per frame,
+                         the simulated services answering before the next frame)
   --seconds N            run N game seconds at most (frames at time scale 0 count their real time)
   --script FILE          run the commands in FILE, then go on up to --seconds if given
   --interactive          read commands from a prompt on standard input (after --script, if any)

@@ -90,9 +90,13 @@ std::string Printable(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string Quoted(const std::string& s) { return Printable(Json(s)); }
+std::string Quoted(const std::string& s) {
+    return Printable(Json(s));
+}
 
-std::string OnOff(bool b) { return b ? "on" : "off"; }
+std::string OnOff(bool b) {
+    return b ? "on" : "off";
+}
 
 } // namespace
 
@@ -331,7 +335,8 @@ std::string CommandInterpreter::Signal(const Args& a) {
             failures += (failures.empty() ? "" : "; ") + std::string(e.what());
         }
     }
-    return failures.empty() ? "" : "signal " + opName + " on " + go->Path() + " failed: " + failures;
+    return failures.empty() ? ""
+                            : "signal " + opName + " on " + go->Path() + " failed: " + failures;
 }
 
 std::string CommandInterpreter::SetActive(const Args& a) {

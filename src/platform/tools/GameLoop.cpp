@@ -3,6 +3,8 @@
 #include "platform/time/Frame.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace engine::tools {
@@ -16,7 +18,7 @@ bool GameLoop::LimitReached() const {
 bool GameLoop::StepFrame() {
     if (LimitReached())
         return false;
-    std::int64_t realUs = NextRealFrameUs();
+    const std::int64_t realUs = FitToLimit(std::min(NextRealFrameUs(), Time::kMaxRealFrameUs));
     RunFrame(realUs);
     ++frames_;
     spentUs_ += Time::DeltaUs() > 0 ? Time::DeltaUs() : realUs;
@@ -32,7 +34,20 @@ void GameLoop::RunToLimit() {
     }
 }
 
-void GameLoop::Resync() { lastFrame_.reset(); }
+std::int64_t GameLoop::FitToLimit(std::int64_t realUs) const {
+    if (!settings_.limitUs)
+        return realUs;
+    const auto remaining = static_cast<double>(*settings_.limitUs - spentUs_);
+    const double scale = std::max(0.0f, Time::timeScale);
+    const double fit = std::floor(scale > 0 ? remaining / scale : remaining);
+    // At least a microsecond, so that every frame brings the limit closer.
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::min<double>(fit, realUs)), 1,
+                                    std::max<std::int64_t>(realUs, 1));
+}
+
+void GameLoop::Resync() {
+    lastFrame_.reset();
+}
 
 std::int64_t GameLoop::NextRealFrameUs() {
     if (!settings_.realtime)

@@ -37,6 +37,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     [[nodiscard]] std::int64_t NextRealFrameUs();
+    // Shortens the last frame so that the run ends on the limit, not past it.
+    [[nodiscard]] std::int64_t FitToLimit(std::int64_t realUs) const;
 
     Settings settings_;
     long long frames_ = 0;

@@ -9,7 +9,8 @@ namespace engine::tools {
 
 std::string Stamp(std::int64_t gameTimeUs) {
     char text[40];
-    std::snprintf(text, sizeof text, "[%4lld.%03lld]", static_cast<long long>(gameTimeUs / 1'000'000),
+    std::snprintf(text, sizeof text, "[%4lld.%03lld]",
+                  static_cast<long long>(gameTimeUs / 1'000'000),
                   static_cast<long long>(gameTimeUs % 1'000'000 / 1000));
     return text;
 }
@@ -26,7 +27,9 @@ std::string DescribeActiveScene() {
 LogPrinter::LogPrinter(std::ostream& out)
     : out_(out), sinkId_(Log::AddSink([this](const LogEntry& e) { Print(e); })) {}
 
-LogPrinter::~LogPrinter() { Log::RemoveSink(sinkId_); }
+LogPrinter::~LogPrinter() {
+    Log::RemoveSink(sinkId_);
+}
 
 void LogPrinter::CheckScene() {
     Scene scene = SceneManager::GetActiveScene();
