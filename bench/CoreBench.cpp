@@ -58,13 +58,13 @@ void BM_FrameIdleComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameIdleComponents)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// One frame while n routines wait for a time that never comes.
-void BM_FrameRoutinesWaiting(benchmark::State& state) {
+// One frame over n routines started from the same waiter; steady frames are timed.
+void RunRoutineFrames(benchmark::State& state, Routine (Waiter::*routine)()) {
     FreshWorld();
     const int n = static_cast<int>(state.range(0));
     auto& waiter = CreateGameObject("Waiter").AddComponent<Waiter>();
     for (int i = 0; i < n; ++i)
-        waiter.StartCoroutine(waiter.Forever());
+        waiter.StartCoroutine((waiter.*routine)());
     RunFrame(kFrameUs);
     for (auto _ : state)
         RunFrame(kFrameUs);
@@ -72,21 +72,16 @@ void BM_FrameRoutinesWaiting(benchmark::State& state) {
     state.counters["routines"] = Scheduler::RoutineCount();
     FreshWorld();
 }
+
+// n routines wait for a time that never comes.
+void BM_FrameRoutinesWaiting(benchmark::State& state) {
+    RunRoutineFrames(state, &Waiter::Forever);
+}
 BENCHMARK(BM_FrameRoutinesWaiting)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// One frame in which each of n routines is resumed once.
+// Each of n routines is resumed once a frame.
 void BM_FrameRoutinesResumed(benchmark::State& state) {
-    FreshWorld();
-    const int n = static_cast<int>(state.range(0));
-    auto& waiter = CreateGameObject("Waiter").AddComponent<Waiter>();
-    for (int i = 0; i < n; ++i)
-        waiter.StartCoroutine(waiter.EveryFrame());
-    RunFrame(kFrameUs);
-    for (auto _ : state)
-        RunFrame(kFrameUs);
-    state.counters["per_routine"] = PerUnit(n);
-    state.counters["routines"] = Scheduler::RoutineCount();
-    FreshWorld();
+    RunRoutineFrames(state, &Waiter::EveryFrame);
 }
 BENCHMARK(BM_FrameRoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

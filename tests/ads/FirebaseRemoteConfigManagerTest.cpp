@@ -4,20 +4,13 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -200,65 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- HTTP sources ----
 
 // A configuration server on 127.0.0.1: "/fail" answers 500, "/slow" waits for Release.
-class ConfigServer {
+class ConfigServer : public test_support::LocalHttpServer {
 public:
-    ConfigServer() {
-        server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-            res.set_content(R"({"FarmingData": "{\"AO\":true}"})", "application/json");
-        });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            arrived_ = true;
-            changed_.notify_all();
-            changed_.wait_for(lock, kWait, [this] { return released_; });
-            res.set_content(R"({"FarmingData": "{\"RightBanner\":true}"})", "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(1ms);
-    }
-    ~ConfigServer() {
-        Release();
-        server_.stop();
-        thread_.join();
-    }
-    [[nodiscard]] std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    bool WaitForRequest(std::chrono::milliseconds timeout) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [this] { return arrived_; });
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool arrived_ = false;
-    bool released_ = false;
+    ConfigServer()
+        : LocalHttpServer({{"/fail", 500, R"({"FarmingData": "{\"AO\":true}"})"},
+                           {"/slow", 200, R"({"FarmingData": "{\"RightBanner\":true}"})", true}}) {}
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+using test_support::ClosedPort;
 
 TEST_F(RemoteSwitchesThreaded, SourceThatIsDownOrFailingKeepsTheEditorValues) {
     ConfigServer server;
@@ -281,9 +223,9 @@ TEST_F(RemoteSwitchesThreaded, ReadersSeeTheEditorValuesWhileTheFetchIsSlow) {
     auto& manager = Build(ManagerFields(0.5f));
     world_.Advance(0.6);
     // Frames run until the first activation's continuation has sent the fetch the server holds.
-    for (int i = 0; i < 1000 && !server.WaitForRequest(5ms); ++i)
+    for (int i = 0; i < 1000 && !server.WaitForHeldRequest(5ms); ++i)
         world_.StepFrames(1);
-    ASSERT_TRUE(server.WaitForRequest(0ms));
+    ASSERT_TRUE(server.WaitForHeldRequest(0ms));
     world_.StepFrames(100);
     EXPECT_FALSE(manager.fetchTask.IsCompleted());
     EXPECT_EQ(FirebaseRemoteConfigManager::Instance->configData, kEditor);

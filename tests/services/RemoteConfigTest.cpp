@@ -2,20 +2,12 @@
 
 #include "GameConfigData.h"
 #include "platform/services/MainThreadQueue.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -26,77 +18,17 @@ namespace {
 
 constexpr auto kWait = 10s;
 
-// A configuration server on 127.0.0.1 at an ephemeral port.
-class ConfigServer {
+// A configuration server: "/fail" answers 500, "/bad" is broken JSON, "/slow" is held.
+class ConfigServer : public test_support::LocalHttpServer {
 public:
-    ConfigServer() {
-        server_.Get("/ok", [this](const httplib::Request&, httplib::Response& res) {
-            ++hits_;
-            res.set_content(R"({"FarmingData": "{\"AO\":true}", "Version": 2})",
-                            "application/json");
-        });
-        server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-            res.set_content(R"({"FarmingData": "{}"})", "application/json");
-        });
-        server_.Get("/bad", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"FarmingData": )", "application/json");
-        });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            ++slowRequests_;
-            arrived_.notify_all();
-            released_.wait_for(lock, kWait, [this] { return release_; });
-            res.set_content(R"({"FarmingData": "late"})", "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(1ms);
-    }
-    ~ConfigServer() {
-        {
-            std::lock_guard lock(mutex_);
-            release_ = true;
-        }
-        released_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-
-    [[nodiscard]] std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    [[nodiscard]] int Hits() const { return hits_; }
-    bool WaitForSlowRequest() {
-        std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, kWait, [this] { return slowRequests_ > 0; });
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<int> hits_{0};
-    std::mutex mutex_;
-    std::condition_variable released_;
-    std::condition_variable arrived_;
-    bool release_ = false;
-    int slowRequests_ = 0;
+    ConfigServer()
+        : LocalHttpServer({{"/ok", 200, R"({"FarmingData": "{\"AO\":true}", "Version": 2})"},
+                           {"/fail", 500, R"({"FarmingData": "{}"})"},
+                           {"/bad", 200, R"({"FarmingData": )"},
+                           {"/slow", 200, R"({"FarmingData": "late"})", true}}) {}
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+using test_support::ClosedPort;
 
 class RemoteConfigThreaded : public ::testing::Test {
 protected:
@@ -161,12 +93,12 @@ TEST_F(RemoteConfigThreaded, FetchesOverHttpAndHonoursTheCacheAge) {
     config_.SetSource(server.Url("/ok"));
     EXPECT_TRUE(Fetch().IsCompletedSuccessfully());
     EXPECT_TRUE(Fetch().IsCompletedSuccessfully());
-    EXPECT_EQ(server.Hits(), 2) << "a zero cache age always asks the source";
+    EXPECT_EQ(server.Hits("/ok"), 2) << "a zero cache age always asks the source";
 
     auto cached = config_.FetchAsync(1h);
     ASSERT_TRUE(cached.Wait(kWait));
     EXPECT_TRUE(cached.IsCompletedSuccessfully());
-    EXPECT_EQ(server.Hits(), 2) << "a fresh fetch is younger than an hour";
+    EXPECT_EQ(server.Hits("/ok"), 2) << "a fresh fetch is younger than an hour";
 
     EXPECT_TRUE(Activate());
     EXPECT_EQ(config_.GetValue("FarmingData").StringValue, R"({"AO":true})");
@@ -243,7 +175,7 @@ TEST_F(RemoteConfigThreaded, ResetCancelsWaitingTasksWithoutTheirContinuations) 
     auto activation = config_.ActivateAsync();
     bool ran = false;
     activation.ContinueWithOnMainThread([&](Task<bool>) { ran = true; });
-    ASSERT_TRUE(server.WaitForSlowRequest());
+    ASSERT_TRUE(server.WaitForHeldRequest(kWait));
     config_.Reset();
 
     EXPECT_TRUE(fetch.IsFaulted()) << "the fetch in flight ends by its time-out";
