@@ -71,6 +71,9 @@ struct ScaledTimer {
     int frames; // after the start-up frame
     const char* next;
 };
+void PrintTo(const ScaledTimer& t, std::ostream* out) {
+    *out << t.scene << " at scale " << t.scale;
+}
 
 class ScaledTimers : public OwnBuild, public ::testing::WithParamInterface<ScaledTimer> {};
 
@@ -92,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(BootTimers, ScaledTimers,
                                            ScaledTimer{"First", 0.5f, kSplashFrames * 2, "Splash"},
                                            ScaledTimer{"Splash", 1.0f, kLoadFrames, "Second"},
                                            ScaledTimer{"Splash", 2.0f, kLoadFrames / 2, "Second"},
-                                           ScaledTimer{"Splash", 0.5f, kLoadFrames * 2,
-                                                       "Second"}));
+                                           ScaledTimer{"Splash", 0.5f, kLoadFrames * 2, "Second"}));
 
 TEST_F(OwnBuild, AtTimeScaleZeroATimerWaitsUntilTimeRunsAgain) {
     ASSERT_TRUE(world.LoadScene("First"));
@@ -155,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      false},
         Interruption{"SplashDestroyed", "First", [](GameObject& g) { Destroy(g); }, false},
-        Interruption{"LoadDeactivated", "Splash", [](GameObject& g) { g.SetActive(false); },
-                     false},
+        Interruption{"LoadDeactivated", "Splash", [](GameObject& g) { g.SetActive(false); }, false},
         Interruption{"LoadDestroyed", "Splash", [](GameObject& g) { Destroy(g); }, false},
         Interruption{"LoadDisabledStillFires", "Splash",
                      [](GameObject& g) { g.GetComponent<loadScene>()->SetEnabled(false); }, true}),

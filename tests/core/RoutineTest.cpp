@@ -86,6 +86,9 @@ struct ScaledWait {
     double seconds;
     int frames; // frames of 20 ms until it resumes
 };
+void PrintTo(const ScaledWait& w, std::ostream* out) {
+    *out << w.seconds << " s at scale " << w.scale;
+}
 
 class ScaledWaits : public Routines, public ::testing::WithParamInterface<ScaledWait> {};
 

@@ -14,6 +14,9 @@ struct AuthoringError {
     std::string leaf;     // the object "/Level/Leaf" without its name, or a whole file
     std::string expected; // the diagnostic after "<file>: "
 };
+void PrintTo(const AuthoringError& e, std::ostream* out) {
+    *out << e.name;
+}
 
 // A level holding one leaf object: {"name": "Leaf", <leaf>}.
 std::string LevelWith(const std::string& leaf) {
@@ -63,8 +66,7 @@ protected:
     TempContent content;
 };
 
-class AuthoringErrors : public SceneFiles,
-                        public ::testing::WithParamInterface<AuthoringError> {};
+class AuthoringErrors : public SceneFiles, public ::testing::WithParamInterface<AuthoringError> {};
 
 TEST_P(AuthoringErrors, EachAuthoringErrorIsNamedAndTheSceneRefused) {
     const auto& error = GetParam();
@@ -100,11 +102,12 @@ TEST_F(SceneFiles, EveryErrorOfAFileIsReported) {
         ],
         "object": []
     })");
-    EXPECT_THAT(SceneManager::Check("Broken"),
-                ElementsAre(File() + ": object: unknown field",
-                            File() + ": /A: layer: expected a whole number, found a string",
-                            File() + ": /B (TestRecorder): label: expected a string, found an array",
-                            File() + ": /B (TestRecorder): target: unresolved reference \"/C\""));
+    EXPECT_THAT(
+        SceneManager::Check("Broken"),
+        ElementsAre(File() + ": object: unknown field",
+                    File() + ": /A: layer: expected a whole number, found a string",
+                    File() + ": /B (TestRecorder): label: expected a string, found an array",
+                    File() + ": /B (TestRecorder): target: unresolved reference \"/C\""));
 }
 
 TEST_F(SceneFiles, MalformedFilesAreRefusedWithTheirPath) {
