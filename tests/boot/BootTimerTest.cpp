@@ -133,6 +133,9 @@ struct Interruption {
     std::function<void(GameObject&)> act;
     bool fires;
 };
+void PrintTo(const Interruption& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Interrupted : public OwnBuild, public ::testing::WithParamInterface<Interruption> {};
 
