@@ -100,8 +100,7 @@ TEST_F(ContactTest, PartnerGoingAwayGivesTheSurvivorOneExit) {
         {"deactivated", true, [](GameObject& g) { g.SetActive(false); }},
         {"collider disabled", true,
          [](GameObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(false); }},
-        {"collider destroyed", true,
-         [](GameObject& g) { Destroy(g.GetComponent<BoxCollider>()); }},
+        {"collider destroyed", true, [](GameObject& g) { Destroy(g.GetComponent<BoxCollider>()); }},
         {"destroyed", false, [](GameObject& g) { Destroy(g); }},
         {"deactivated", false, [](GameObject& g) { g.SetActive(false); }},
     };
@@ -175,6 +174,17 @@ TEST_F(ContactTest, SideDestroyedEarlierInTheDispatchIsSkipped) {
     EXPECT_THAT(Take(), ElementsAre("Sink.CollisionEnter(Car)", "Sink.CollisionExit(Car)"));
     world.StepFrames(1);
     EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(ContactTest, StepRunFromAHandlerEndsTheOuterStepsStaleContacts) {
+    GameObject& gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject& car = Box("Car", {0, 0, 0}, Vector3::one(), false, Body::Kinematic);
+    gate.GetComponent<ContactProbe>()->onEnter = [&](Collider&) {
+        car.transform().SetPosition({9, 0, 0});
+        Physics::StepContacts();
+    };
+    world.StepFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("Gate.TriggerEnter(Car)", "Gate.TriggerExit(Car)"));
 }
 
 class ThrowingHandler : public Component {

@@ -15,8 +15,7 @@ int CellCoord(float v) {
 } // namespace
 
 BroadPhase::Range BroadPhase::CellsOf(const Aabb& box) {
-    return {CellCoord(box.min.x), CellCoord(box.min.z), CellCoord(box.max.x),
-            CellCoord(box.max.z)};
+    return {CellCoord(box.min.x), CellCoord(box.min.z), CellCoord(box.max.x), CellCoord(box.max.z)};
 }
 
 std::int64_t BroadPhase::Key(int x, int z) {
@@ -95,7 +94,8 @@ void BroadPhase::Unlink(int id) {
 
 void BroadPhase::Pairs(std::vector<std::pair<int, int>>& out) const {
     auto emit = [&](int a, int b) {
-        if (items_[static_cast<std::size_t>(a)].box.Overlaps(items_[static_cast<std::size_t>(b)].box))
+        if (items_[static_cast<std::size_t>(a)].box.Overlaps(
+                items_[static_cast<std::size_t>(b)].box))
             out.emplace_back(std::min(a, b), std::max(a, b));
     };
     for (const auto& [key, list] : cells_) {

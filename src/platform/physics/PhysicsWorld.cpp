@@ -60,6 +60,10 @@ struct State {
     physics::BroadPhase grid;
     std::map<PairKey, Contact> contacts;
     std::uint64_t nextSerial = 1;
+    // Contacts unlinked so far, and the count when this step's dispatch began: while they are
+    // equal every contact of the step's events still stands.
+    std::uint64_t unlinks = 0;
+    std::uint64_t unlinksAtDispatch = 0;
     // Scratch space kept between steps.
     std::vector<physics::WorldShape> shapes;
     std::vector<std::pair<int, int>> candidates;
@@ -79,7 +83,9 @@ bool OnPendingDestroy(const GameObject& go) {
     return false;
 }
 
-int IdOf(const Collider& c) { return PhysicsWorld::SlotOf(c); }
+int IdOf(const Collider& c) {
+    return PhysicsWorld::SlotOf(c);
+}
 
 // Enabled on an active object, and neither it nor its object about to be destroyed.
 bool TakesPart(const Collider* c) {
@@ -105,8 +111,7 @@ ContactKind Classify(const Collider& a, const Collider& b) {
     return ra || rb ? ContactKind::Collision : ContactKind::None;
 }
 
-void LinkContact(const PairKey& key, int idA, int idB, ContactKind kind, Collider& a,
-                 Collider& b) {
+void LinkContact(const PairKey& key, int idA, int idB, ContactKind kind, Collider& a, Collider& b) {
     State& s = S();
     s.contacts[key] = Contact{Ref<Collider>(&a), Ref<Collider>(&b), idA, idB, kind, s.nextSerial++};
     s.entries[static_cast<std::size_t>(idA)].contacts.push_back(key);
@@ -115,6 +120,7 @@ void LinkContact(const PairKey& key, int idA, int idB, ContactKind kind, Collide
 
 void UnlinkContact(std::map<PairKey, Contact>::iterator it) {
     State& s = S();
+    ++s.unlinks;
     for (int id : {it->second.idA, it->second.idB})
         std::erase(s.entries[static_cast<std::size_t>(id)].contacts, it->first);
     s.contacts.erase(it);
@@ -126,9 +132,13 @@ Event ExitOf(const PairKey& key, const Contact& c) {
 
 // Is the contact of an enter or stay event still there, with both sides taking part?
 bool StillTouching(const Event& e) {
-    auto it = S().contacts.find(e.key);
-    return it != S().contacts.end() && it->second.serial == e.serial && TakesPart(e.a.get()) &&
-           TakesPart(e.b.get());
+    State& s = S();
+    if (s.unlinks != s.unlinksAtDispatch) {
+        auto it = s.contacts.find(e.key);
+        if (it == s.contacts.end() || it->second.serial != e.serial)
+            return false;
+    }
+    return TakesPart(e.a.get()) && TakesPart(e.b.get());
 }
 
 // The components a side's handlers go to: the collider's object, then its rigid body's object
@@ -164,7 +174,8 @@ const char* HandlerName(Phase phase, ContactKind kind) {
     return names[kind == ContactKind::Collision ? 1 : 0][static_cast<int>(phase)];
 }
 
-void CallHandler(Component& c, Phase phase, ContactKind kind, Collider& self, Collider& other) {
+void CallHandler(Component& c, Phase phase, ContactKind kind, Collider& other,
+                 Vector3 relativeVelocity) {
     Engine::Guard(&c, HandlerName(phase, kind), [&] {
         if (kind == ContactKind::Trigger) {
             if (phase == Phase::Enter)
@@ -175,7 +186,7 @@ void CallHandler(Component& c, Phase phase, ContactKind kind, Collider& self, Co
                 c.OnTriggerExit(other);
             return;
         }
-        Collision collision(other, VelocityOf(self) - VelocityOf(other));
+        Collision collision(other, relativeVelocity);
         if (phase == Phase::Enter)
             c.OnCollisionEnter(collision);
         else if (phase == Phase::Stay)
@@ -200,12 +211,14 @@ void Dispatch(const Event& e) {
             Contact& c = S().contacts[e.key];
             (side == 0 ? c.enteredA : c.enteredB) = true;
         }
+        Vector3 relative = e.kind == ContactKind::Collision ? VelocityOf(*self) - VelocityOf(*other)
+                                                            : Vector3::zero();
         for (const Ref<Component>& ref : Recipients(*self)) {
             if (!live(self))
                 break;
             Component* c = ref.get();
             if (c && !c->engine_.destroyPending)
-                CallHandler(*c, e.phase, e.kind, *self, *other);
+                CallHandler(*c, e.phase, e.kind, *other, relative);
         }
     }
 }
@@ -269,7 +282,9 @@ void FindContacts() {
               [](const Found& x, const Found& y) { return x.key < y.key; });
 }
 
-Collider& ColliderAt(int id) { return *S().entries[static_cast<std::size_t>(id)].collider; }
+Collider& ColliderAt(int id) {
+    return *S().entries[static_cast<std::size_t>(id)].collider;
+}
 
 // Compares this step's pairs with the standing contacts and updates them. A pair whose kind
 // changed (a trigger turned solid) leaves by its old kind just before it enters by the new one.
@@ -295,8 +310,8 @@ void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Ev
         if (old != s.contacts.end() && old->first == f.key) {
             if (old->second.kind == f.kind) {
                 const Contact& c = old->second;
-                stays.push_back(Event{Phase::Stay, c.kind, f.key, c.serial, c.a, c.b, c.enteredA,
-                                      c.enteredB});
+                stays.push_back(
+                    Event{Phase::Stay, c.kind, f.key, c.serial, c.a, c.b, c.enteredA, c.enteredB});
                 ++old;
                 continue;
             }
@@ -311,7 +326,9 @@ void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Ev
 
 } // namespace
 
-int PhysicsWorld::SlotOf(const Collider& c) { return c.physicsId_; }
+int PhysicsWorld::SlotOf(const Collider& c) {
+    return c.physicsId_;
+}
 
 void PhysicsWorld::Add(Collider& c) {
     if (c.physicsId_ >= 0)
@@ -377,9 +394,14 @@ void PhysicsWorld::Step(float dt) {
     FindContacts();
     std::vector<Event> enters, stays, exits;
     Merge(enters, stays, exits);
+    State& s = S();
+    // A step run from inside a handler leaves the outer dispatch checking every contact.
+    const std::uint64_t outer = s.unlinksAtDispatch;
+    s.unlinksAtDispatch = s.unlinks;
     for (auto* list : {&enters, &stays, &exits})
         for (const Event& e : *list)
             Dispatch(e);
+    s.unlinksAtDispatch = outer;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
@@ -413,7 +435,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     return best;
 }
 
-int PhysicsWorld::ContactCount() { return static_cast<int>(S().contacts.size()); }
+int PhysicsWorld::ContactCount() {
+    return static_cast<int>(S().contacts.size());
+}
 
 void PhysicsWorld::Reset() {
     State& s = S();

@@ -1,0 +1,118 @@
+#include "PhysicsTestSupport.h"
+
+#include "platform/physics/BroadPhase.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <random>
+
+using namespace engine;
+using namespace engine::physics;
+using namespace engine::physics_test;
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+Pairs BruteForce(const std::vector<std::optional<Aabb>>& boxes) {
+    Pairs out;
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            if (boxes[a] && boxes[b] && boxes[a]->Overlaps(*boxes[b]))
+                out.emplace_back(static_cast<int>(a), static_cast<int>(b));
+    return out;
+}
+
+Pairs Sorted(Pairs pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsWhileBoxesComeMoveAndGo) {
+    std::mt19937 rng(12345);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+    auto randomBox = [&]() -> Aabb {
+        // Mostly small boxes, some snapped to cell edges, a few spanning many cells, a few far out.
+        Vector3 c{uniform(-30, 30), uniform(-2, 2), uniform(-30, 30)};
+        if (chance(0.15))
+            c = {std::round(c.x / BroadPhase::kCellSize) * BroadPhase::kCellSize, c.y,
+                 std::round(c.z / BroadPhase::kCellSize) * BroadPhase::kCellSize};
+        if (chance(0.03))
+            c = {uniform(4e9f, 4.00001e9f), 0, -4e9f};
+        Vector3 half{uniform(0.1f, 3), uniform(0.1f, 3), uniform(0.1f, 3)};
+        if (chance(0.04))
+            half = {uniform(20, 60), 1, uniform(20, 60)};
+        return {c - half, c + half};
+    };
+
+    BroadPhase grid;
+    std::vector<std::optional<Aabb>> boxes(250);
+    for (int round = 0; round < 30; ++round) {
+        for (std::size_t id = 0; id < boxes.size(); ++id) {
+            if (chance(0.1)) {
+                grid.Remove(static_cast<int>(id));
+                boxes[id].reset();
+            } else if (!boxes[id] || chance(0.4)) {
+                Aabb box = randomBox();
+                if (boxes[id] && chance(0.5)) // a small step, often within the same cells
+                    box = {boxes[id]->min + Vector3{0.3f, 0, -0.2f},
+                           boxes[id]->max + Vector3{0.3f, 0, -0.2f}};
+                grid.Set(static_cast<int>(id), box);
+                boxes[id] = box;
+            }
+        }
+        Pairs found;
+        grid.Pairs(found);
+        ASSERT_EQ(Sorted(found), BruteForce(boxes)) << "round " << round;
+    }
+}
+
+TEST(BroadPhaseTest, NonFiniteBoxTakesNoPart) {
+    BroadPhase grid;
+    const float inf = std::numeric_limits<float>::infinity();
+    grid.Set(0, {{-1, -1, -1}, {1, 1, 1}});
+    grid.Set(1, {{-inf, -1, -1}, {inf, 1, 1}});
+    grid.Set(2, {{0, 0, 0}, {2, 2, 2}});
+    Pairs found;
+    grid.Pairs(found);
+    EXPECT_EQ(found, (Pairs{{0, 2}}));
+}
+
+class DeterminismTest : public PhysicsTest {};
+
+TEST_F(DeterminismTest, SameSetupGivesTheSameContactsAndPositions) {
+    auto run = [&] {
+        engine::testing::World::ResetStatics();
+        std::vector<GameObject*> movers;
+        for (int i = 0; i < 12; ++i) {
+            float x = static_cast<float>(i % 4) * 5.0f;
+            float z = static_cast<float>(i / 4) * 5.0f;
+            Box("Post" + std::to_string(i), {x, 0, z}, {1, 1, 1}, i % 3 == 0);
+            GameObject& car = Box("Car" + std::to_string(i), {x - 3, 0, z + 1.5f}, {1, 1, 1}, false,
+                                  Body::Dynamic);
+            auto* body = car.GetComponent<Rigidbody>();
+            body->velocity = {8.0f + static_cast<float>(i), 0, -2.0f};
+            body->drag = 0.5f;
+            movers.push_back(&car);
+        }
+        world.StepFrames(60);
+        std::vector<std::string> out = Take();
+        for (GameObject* car : movers) {
+            Vector3 p = car->transform().position();
+            out.push_back(car->name + "@" + std::to_string(p.x) + "," + std::to_string(p.z));
+        }
+        return out;
+    };
+    auto first = run();
+    EXPECT_THAT(first, ::testing::Contains(::testing::HasSubstr("CollisionEnter")));
+    EXPECT_THAT(first, ::testing::Contains(::testing::HasSubstr("TriggerExit")));
+    EXPECT_EQ(run(), first);
+}
+
+} // namespace
