@@ -4,9 +4,13 @@
 
 using namespace engine;
 
-void AdsSplash::Describe(Schema<AdsSplash>& s) { s.Op("NextxDelay", &AdsSplash::NextxDelay); }
+void AdsSplash::Describe(Schema<AdsSplash>& s) {
+    s.Op("NextxDelay", &AdsSplash::NextxDelay);
+}
 
-void AdsSplash::Start() { StartCoroutine("NextxDelay"); }
+void AdsSplash::Start() {
+    StartCoroutine("NextxDelay");
+}
 
 Routine AdsSplash::NextxDelay() {
     co_await WaitForSeconds(9);

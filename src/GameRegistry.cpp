@@ -7,11 +7,11 @@
 #include "AdsManager/AdmobAdManager.h"
 #include "AdsSplash.h"
 #include "FirebaseRemoteConfigManager.h"
-#include "loadScene.h"
 #include "Shaderss/Ui_Fade.h"
 #include "Weathers/SkyboxBlender.h"
 #include "Weathers/Weather.h"
 #include "Weathers/weather0.h"
+#include "loadScene.h"
 
 using engine::Registry;
 

@@ -4,7 +4,9 @@
 
 using namespace engine;
 
-void loadScene::Start() { StartCoroutine(Run()); }
+void loadScene::Start() {
+    StartCoroutine(Run());
+}
 
 Routine loadScene::Run() {
     co_await WaitForSeconds(3);

@@ -26,12 +26,16 @@ inline std::vector<std::string>& Events() {
     static std::vector<std::string> events;
     return events;
 }
-inline void Note(std::string event) { Events().push_back(std::move(event)); }
+inline void Note(std::string event) {
+    Events().push_back(std::move(event));
+}
 // "<what>@<frame>": the frame in which something happened.
 inline std::string At(const std::string& what, int frame) {
     return what + "@" + std::to_string(frame);
 }
-inline void NoteFrame(const std::string& what) { Note(At(what, Time::frameCount)); }
+inline void NoteFrame(const std::string& what) {
+    Note(At(what, Time::frameCount));
+}
 // Events of one handler only, e.g. ".Start".
 inline std::vector<std::string> Only(const std::vector<std::string>& events,
                                      const std::string& handler) {
@@ -107,7 +111,8 @@ inline void RegisterTestTypes() {
 class TempContent {
 public:
     TempContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "core_test_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "core_test_XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary folder");
         root_ = pattern;

@@ -19,13 +19,14 @@ TEST_F(FrameOrder, FirstFrameRunsStartsBeforeStepsAndUpdates) {
     PostToMain([] { Note("queue"); });
 
     world.StepFrames(1);
-    EXPECT_THAT(Take(), ElementsAre("queue", "A.Start", "A.FixedUpdate", "A.Update",
-                                    "A.LateUpdate"));
+    EXPECT_THAT(Take(),
+                ElementsAre("queue", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"));
 }
 
 TEST_F(FrameOrder, EveryPhaseRunsInItsPlace) {
     TempContent content;
-    content.Scene("Next", R"({"objects": [{"name": "N", "components": [{"type": "TestRecorder"}]}]})");
+    content.Scene("Next",
+                  R"({"objects": [{"name": "N", "components": [{"type": "TestRecorder"}]}]})");
     content.Build({"Next"});
     Load(R"({"objects": [
         {"name": "A", "components": [{"type": "TestRecorder"}]},

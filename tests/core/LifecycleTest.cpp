@@ -53,8 +53,8 @@ TEST_F(Lifecycle, SetActiveRunsHandlersSynchronouslyAndOnlyOnChange) {
     Take();
 
     off.SetActive(true);
-    EXPECT_THAT(Take(), ElementsAre("Off.Awake", "Off.OnEnable", "OffChild.Awake",
-                                    "OffChild.OnEnable"));
+    EXPECT_THAT(Take(),
+                ElementsAre("Off.Awake", "Off.OnEnable", "OffChild.Awake", "OffChild.OnEnable"));
     off.SetActive(true);
     EXPECT_THAT(Take(), IsEmpty());
     world.StepFrames(1);
@@ -122,10 +122,9 @@ TEST_F(Lifecycle, SceneLoadDisablesAllThenDestroysAllThenBuildsTheNewScene) {
     world.StepFrames(1);
     Take();
     Load(R"({"objects": [{"name": "New", "components": [{"type": "TestRecorder"}]}]})", "Next");
-    EXPECT_THAT(Take(),
-                ElementsAre("E.OnDisable", "N.OnDisable", "C.OnDisable", "L.OnDisable",
-                            "E.OnDestroy", "N.OnDestroy", "C.OnDestroy", "Dis.OnDestroy",
-                            "L.OnDestroy", "New.Awake", "New.OnEnable"));
+    EXPECT_THAT(Take(), ElementsAre("E.OnDisable", "N.OnDisable", "C.OnDisable", "L.OnDisable",
+                                    "E.OnDestroy", "N.OnDestroy", "C.OnDestroy", "Dis.OnDestroy",
+                                    "L.OnDestroy", "New.Awake", "New.OnEnable"));
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
     world.StepFrames(1);
     EXPECT_EQ(Only(Take(), ".Start"), std::vector<std::string>{"New.Start"});
@@ -133,8 +132,10 @@ TEST_F(Lifecycle, SceneLoadDisablesAllThenDestroysAllThenBuildsTheNewScene) {
 
 TEST_F(Lifecycle, RequestedLoadsWaitForTheFrameEndAndTheLastOneWins) {
     TempContent content;
-    content.Scene("One", R"({"objects": [{"name": "One", "components": [{"type": "TestRecorder"}]}]})");
-    content.Scene("Two", R"({"objects": [{"name": "Two", "components": [{"type": "TestRecorder"}]}]})");
+    content.Scene("One",
+                  R"({"objects": [{"name": "One", "components": [{"type": "TestRecorder"}]}]})");
+    content.Scene("Two",
+                  R"({"objects": [{"name": "Two", "components": [{"type": "TestRecorder"}]}]})");
     content.Build({"One", "Two"});
     SceneManager::LoadScene("One");
     SceneManager::LoadScene(1);

@@ -31,9 +31,13 @@ void Animator::Play(const std::string& stateName) {
     Restart();
 }
 
-void Animator::Rebind() { Restart(); }
+void Animator::Rebind() {
+    Restart();
+}
 
-void Animator::OnEnable() { Restart(); }
+void Animator::OnEnable() {
+    Restart();
+}
 
 void Animator::Restart() {
     clockUs_ = 0;

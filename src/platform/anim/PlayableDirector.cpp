@@ -14,7 +14,9 @@ void PlayableDirector::Play() {
     playing_ = true;
 }
 
-void PlayableDirector::Pause() { playing_ = false; }
+void PlayableDirector::Pause() {
+    playing_ = false;
+}
 
 void PlayableDirector::Stop() {
     playing_ = false;
@@ -27,7 +29,9 @@ void PlayableDirector::SetTime(double seconds) {
     Rearm();
 }
 
-double PlayableDirector::length() const { return static_cast<double>(DurationUs()) / 1e6; }
+double PlayableDirector::length() const {
+    return static_cast<double>(DurationUs()) / 1e6;
+}
 
 std::int64_t PlayableDirector::DurationUs() const {
     if (duration > 0)
@@ -46,7 +50,9 @@ void PlayableDirector::OnEnable() {
     playing_ = true;
 }
 
-void PlayableDirector::OnDisable() { Stop(); }
+void PlayableDirector::OnDisable() {
+    Stop();
+}
 
 void PlayableDirector::Update() {
     if (playing_)

@@ -6,14 +6,15 @@
 
 namespace engine {
 
-std::int64_t TimedOp::TimeUs() const { return SecondsToUs(time); }
+std::int64_t TimedOp::TimeUs() const {
+    return SecondsToUs(time);
+}
 
 void TimedOp::Fire(const Component& owner, std::string_view what) const {
     std::string label = std::string(what) + " \"" + op + "\"";
     GameObject* go = nullptr;
-    bool reached = Engine::Guard(&owner, label, [&] {
-        go = target.IsEmpty() ? &owner.gameObject() : &target.Checked();
-    });
+    bool reached = Engine::Guard(
+        &owner, label, [&] { go = target.IsEmpty() ? &owner.gameObject() : &target.Checked(); });
     if (!reached)
         return;
     std::vector<Ref<Component>> receivers;

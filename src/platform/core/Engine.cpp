@@ -78,7 +78,9 @@ void Engine::SetParent(GameObject& child, GameObject* parent) {
     RefreshActive(child);
 }
 
-GameObject* Engine::FindByPath(std::string_view path) { return FindInRoots(roots_, path); }
+GameObject* Engine::FindByPath(std::string_view path) {
+    return FindInRoots(roots_, path);
+}
 
 GameObject* Engine::FindInRoots(const std::vector<GameObject*>& roots, std::string_view path) {
     while (!path.empty() && path.front() == '/')
@@ -317,7 +319,9 @@ void Engine::SendApplicationPause(bool paused) {
     });
 }
 
-void Engine::QueueDestroy(Object& obj) { destroyQueue_.push_back(Ref<Object>(&obj)); }
+void Engine::QueueDestroy(Object& obj) {
+    destroyQueue_.push_back(Ref<Object>(&obj));
+}
 
 void Engine::QueueDestroyAt(GameObject& obj, std::int64_t clockUs) {
     timedDestroys_.emplace_back(Ref<GameObject>(&obj), clockUs);
@@ -455,7 +459,9 @@ void Engine::LogUnitError(const Object* where, std::string_view what, std::strin
     Debug::LogError(std::move(line));
 }
 
-void Engine::AddStaticReset(std::function<void()> fn) { staticResets_.push_back(std::move(fn)); }
+void Engine::AddStaticReset(std::function<void()> fn) {
+    staticResets_.push_back(std::move(fn));
+}
 
 void Engine::Reset() {
     std::vector<GameObject*> all;

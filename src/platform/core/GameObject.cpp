@@ -1,8 +1,8 @@
 #include "platform/core/GameObject.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Schema.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Schema.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -11,11 +11,17 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::tag() const { return owner_->tag(); }
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
 
-const std::string& Component::TypeName() const { return Registry::Of(*this).name; }
+const std::string& Component::TypeName() const {
+    return Registry::Of(*this).name;
+}
 
 std::string Component::DebugName() const {
     return (owner_ ? owner_->Path() : std::string("?")) + " (" + TypeName() + ")";
@@ -34,7 +40,9 @@ bool Component::isActiveAndEnabled() const {
 
 // ---- Transform ----
 
-const std::string& Transform::name() const { return owner_->name; }
+const std::string& Transform::name() const {
+    return owner_->name;
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -226,7 +234,9 @@ void Destroy(GameObject* obj, float delay) {
         Engine::QueueDestroyAt(*obj, Time::ClockUs() + SecondsToUs(delay));
 }
 
-void DontDestroyOnLoad(GameObject& obj) { Engine::MakePersistent(obj); }
+void DontDestroyOnLoad(GameObject& obj) {
+    Engine::MakePersistent(obj);
+}
 
 GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                         Transform* parent) {

@@ -237,14 +237,18 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 
 // A new, active object: a root of the active scene, or a child of parent.
 GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
 // Deferred to the end of the frame; a second call does nothing.
 void Destroy(GameObject* obj);
 void Destroy(Component* component);
-inline void Destroy(GameObject& obj) { Destroy(&obj); }
+inline void Destroy(GameObject& obj) {
+    Destroy(&obj);
+}
 // Destroy after a delay in scaled seconds.
 void Destroy(GameObject* obj, float delay);
 void DontDestroyOnLoad(GameObject& obj);

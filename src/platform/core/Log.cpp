@@ -58,16 +58,28 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const auto& s) { return s.first == id; });
 }
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+const std::vector<LogEntry>& Log::Entries() {
+    return State().entries;
+}
 
-void Log::SetKeepEntries(bool keep) { State().keepEntries = keep; }
+void Log::SetKeepEntries(bool keep) {
+    State().keepEntries = keep;
+}
 
-void Log::Reset() { State().entries.clear(); }
+void Log::Reset() {
+    State().entries.clear();
+}
 
 namespace Debug {
-void Log(std::string message) { engine::Log::Write(LogLevel::Info, std::move(message)); }
-void LogWarning(std::string message) { engine::Log::Write(LogLevel::Warning, std::move(message)); }
-void LogError(std::string message) { engine::Log::Write(LogLevel::Error, std::move(message)); }
+void Log(std::string message) {
+    engine::Log::Write(LogLevel::Info, std::move(message));
+}
+void LogWarning(std::string message) {
+    engine::Log::Write(LogLevel::Warning, std::move(message));
+}
+void LogError(std::string message) {
+    engine::Log::Write(LogLevel::Error, std::move(message));
+}
 } // namespace Debug
 
 } // namespace engine

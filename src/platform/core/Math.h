@@ -48,7 +48,9 @@ struct Vector3 {
     }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
@@ -100,9 +102,15 @@ namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
-[[nodiscard]] inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-[[nodiscard]] inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-[[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+[[nodiscard]] inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+[[nodiscard]] inline float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+[[nodiscard]] inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 [[nodiscard]] inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::abs(target - cur) <= maxDelta)
         return target;

@@ -47,8 +47,7 @@ public:
     }
     Ref(T& obj) : Ref(&obj) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // nullptr when empty or dead.
     [[nodiscard]] T* get() const {
@@ -61,9 +60,7 @@ public:
     [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
     [[nodiscard]] bool IsEmpty() const { return generation_ == 0; }
     // Same target (or both dead/empty targets naming one slot).
-    bool operator==(const Ref& o) const {
-        return slot_ == o.slot_ && generation_ == o.generation_;
-    }
+    bool operator==(const Ref& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 

@@ -47,7 +47,9 @@ struct WriteContext {
 template <class T, class = void> struct FieldCodec;
 
 template <class T>
-concept Described = requires(T& t) { T::Describe; };
+concept Described = requires(T& t) {
+    T::Describe;
+};
 
 struct FieldInfo {
     std::string name;
@@ -83,14 +85,14 @@ public:
     explicit Schema(TypeSchema& s) : s_(s) {}
 
     template <class M> Schema& Field(std::string name, M T::*member) {
-        s_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](void* obj, const Json& v, LoadContext& ctx) {
-                FieldCodec<M>::Read(v, static_cast<T*>(obj)->*member, ctx);
-            },
-            [member](const void* obj, const WriteContext& ctx) {
-                return FieldCodec<M>::Write(static_cast<const T*>(obj)->*member, ctx);
-            }});
+        s_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [member](void* obj, const Json& v, LoadContext& ctx) {
+                          FieldCodec<M>::Read(v, static_cast<T*>(obj)->*member, ctx);
+                      },
+                      [member](const void* obj, const WriteContext& ctx) {
+                          return FieldCodec<M>::Write(static_cast<const T*>(obj)->*member, ctx);
+                      }});
         return *this;
     }
 
@@ -126,14 +128,14 @@ public:
         Schema<B> bs(base);
         B::Describe(bs);
         for (auto& f : base.fields)
-            s_.fields.push_back(FieldInfo{
-                f.name,
-                [read = f.read](void* obj, const Json& v, LoadContext& ctx) {
-                    read(static_cast<B*>(static_cast<T*>(obj)), v, ctx);
-                },
-                [write = f.write](const void* obj, const WriteContext& ctx) {
-                    return write(static_cast<const B*>(static_cast<const T*>(obj)), ctx);
-                }});
+            s_.fields.push_back(
+                FieldInfo{f.name,
+                          [read = f.read](void* obj, const Json& v, LoadContext& ctx) {
+                              read(static_cast<B*>(static_cast<T*>(obj)), v, ctx);
+                          },
+                          [write = f.write](const void* obj, const WriteContext& ctx) {
+                              return write(static_cast<const B*>(static_cast<const T*>(obj)), ctx);
+                          }});
         for (auto& o : base.ops) {
             OpInfo op = o;
             op.call = [call = o.call](void* obj, Component& self, const Json* arg) {
@@ -159,7 +161,8 @@ private:
 };
 
 // Record types with a Describe(Schema<T>&) read and write as JSON objects.
-template <class T> struct FieldCodec<T, std::enable_if_t<Described<T> && !std::is_base_of_v<Object, T>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<Described<T> && !std::is_base_of_v<Object, T>>> {
     static const TypeSchema& Get() {
         static const TypeSchema schema = [] {
             TypeSchema s;

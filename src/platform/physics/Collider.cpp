@@ -6,9 +6,13 @@
 
 namespace engine {
 
-void Collider::Describe(Schema<Collider>& s) { s.Field("isTrigger", &Collider::isTrigger); }
+void Collider::Describe(Schema<Collider>& s) {
+    s.Field("isTrigger", &Collider::isTrigger);
+}
 
-Collider::~Collider() { PhysicsWorld::Forget(*this); }
+Collider::~Collider() {
+    PhysicsWorld::Forget(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
@@ -29,8 +33,12 @@ physics::WorldShape Collider::WorldShape() const {
     return shape;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Add(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Add(*this);
+}
 
-void Collider::OnDisable() { PhysicsWorld::Gone(*this); }
+void Collider::OnDisable() {
+    PhysicsWorld::Gone(*this);
+}
 
 } // namespace engine

@@ -7,9 +7,13 @@ namespace engine::physics {
 
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-float Component(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float Component(Vector3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
 // Half the box's extent along a unit axis.
 float Reach(const WorldShape& box, Vector3 axis) {
@@ -101,7 +105,9 @@ std::optional<RayEntry> RaySphere(const WorldShape& s, Vector3 origin, Vector3 d
 
 } // namespace
 
-bool Aabb::IsFinite() const { return Finite(min) && Finite(max); }
+bool Aabb::IsFinite() const {
+    return Finite(min) && Finite(max);
+}
 
 Aabb WorldShape::Bounds() const {
     Vector3 e;

@@ -15,7 +15,8 @@ class Transform;
 struct Ray {
     Ray() = default;
     // The direction is normalised.
-    Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+    Ray(Vector3 origin_, Vector3 direction_)
+        : origin(origin_), direction(direction_.normalized()) {}
 
     Vector3 origin;
     Vector3 direction = Vector3::forward();

@@ -5,9 +5,13 @@
 
 namespace engine::Physics {
 
-void StepContacts() { PhysicsWorld::Step(Time::fixedDeltaTime); }
+void StepContacts() {
+    PhysicsWorld::Step(Time::fixedDeltaTime);
+}
 
-int ContactCount() { return PhysicsWorld::ContactCount(); }
+int ContactCount() {
+    return PhysicsWorld::ContactCount();
+}
 
 void Reset() {
     PhysicsWorld::Reset();

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Registers colliders, rigid bodies, the camera and the screen with the registry, and their process-wide resets.
+// Registers colliders, rigid bodies, the camera and the screen with the registry, and their
+// process-wide resets.
 void RegisterPhysicsTypes();
 
 } // namespace engine

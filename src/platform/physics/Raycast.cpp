@@ -4,16 +4,21 @@
 
 namespace engine {
 
-Transform& RaycastHit::transform() const { return collider->transform(); }
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
 
-GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
+GameObject& RaycastHit::gameObject() const {
+    return collider->gameObject();
+}
 
-Rigidbody* RaycastHit::rigidbody() const { return collider->attachedRigidbody(); }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider->attachedRigidbody();
+}
 
 namespace Physics {
 
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-             int layerMask) {
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
     auto found = PhysicsWorld::Raycast(origin, direction, maxDistance, layerMask);
     if (found)
         hit = *found;

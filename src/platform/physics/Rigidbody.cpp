@@ -11,11 +11,17 @@ void Rigidbody::Describe(Schema<Rigidbody>& s) {
     s.Field("isKinematic", &Rigidbody::isKinematic);
 }
 
-Rigidbody::~Rigidbody() { PhysicsWorld::Forget(*this); }
+Rigidbody::~Rigidbody() {
+    PhysicsWorld::Forget(*this);
+}
 
-void Rigidbody::OnEnable() { PhysicsWorld::Add(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Add(*this);
+}
 
-void Rigidbody::OnDisable() { PhysicsWorld::Forget(*this); }
+void Rigidbody::OnDisable() {
+    PhysicsWorld::Forget(*this);
+}
 
 void Rigidbody::Integrate(float dt) {
     if (isKinematic)

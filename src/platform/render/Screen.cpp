@@ -34,7 +34,9 @@ void Screen::Reset() {
     sleepTimeout = SleepTimeout::SystemSetting;
 }
 
-void Application::Quit() { ++quitCount_; }
+void Application::Quit() {
+    ++quitCount_;
+}
 
 void Application::OpenURL(const std::string& url) {
     if (url.empty()) {

@@ -53,7 +53,9 @@ std::vector<std::string> World::LoadSceneText(const std::string& text, const std
     return SceneManager::LoadFromText(text, name, buildIndex);
 }
 
-bool World::LoadScene(const std::string& name) { return SceneManager::LoadNow(name); }
+bool World::LoadScene(const std::string& name) {
+    return SceneManager::LoadNow(name);
+}
 
 bool World::LoadScene(int buildIndex) {
     auto& list = SceneManager::BuildList();
@@ -81,7 +83,9 @@ bool World::RunUntil(const std::function<bool()>& condition, int maxFrames) {
     return condition();
 }
 
-void World::SetFrameSeconds(double seconds) { frameUs_ = SecondsToUs(seconds); }
+void World::SetFrameSeconds(double seconds) {
+    frameUs_ = SecondsToUs(seconds);
+}
 
 GameObject& World::Get(const std::string& path) const {
     GameObject* g = Engine::FindByPath(path);
@@ -105,7 +109,9 @@ std::vector<std::string> World::Messages(LogLevel level) const {
     return out;
 }
 
-bool World::Logged(const std::string& message) const { return CountLogged(message) > 0; }
+bool World::Logged(const std::string& message) const {
+    return CountLogged(message) > 0;
+}
 
 int World::CountLogged(const std::string& message) const {
     return static_cast<int>(std::count_if(Log::Entries().begin(), Log::Entries().end(),

@@ -30,8 +30,8 @@ public:
     World& operator=(const World&) = delete;
 
     // Builds a scene from scene-file text as the active scene; returns the diagnostics.
-    std::vector<std::string> LoadSceneText(const std::string& text, const std::string& name = "Test",
-                                           int buildIndex = -1);
+    std::vector<std::string> LoadSceneText(const std::string& text,
+                                           const std::string& name = "Test", int buildIndex = -1);
     // Loads content/scenes/<name>.json now; false when refused.
     bool LoadScene(const std::string& name);
     bool LoadScene(int buildIndex);

@@ -128,7 +128,9 @@ void SuspendFor(Routine::Handle h, WaitKind kind, double seconds) {
 }
 } // namespace detail
 
-bool Coroutine::IsRunning() const { return id != 0 && S().byId.contains(id); }
+bool Coroutine::IsRunning() const {
+    return id != 0 && S().byId.contains(id);
+}
 
 void Coroutine::await_suspend(Routine::Handle h) const {
     detail::SuspendFor(h, WaitKind::Routine, 0);
@@ -196,7 +198,9 @@ void CancelInvokes(Component& owner) {
         std::erase_if(S().invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
-int RoutineCount() { return static_cast<int>(S().byId.size()); }
+int RoutineCount() {
+    return static_cast<int>(S().byId.size());
+}
 
 void Reset() {
     auto& s = S();
@@ -265,7 +269,9 @@ void Component::StopCoroutine(std::string_view opName) {
         }
 }
 
-void Component::StopAllCoroutines() { Scheduler::KillRoutines(*this); }
+void Component::StopAllCoroutines() {
+    Scheduler::KillRoutines(*this);
+}
 
 void Component::Invoke(std::string_view opName, float delay) {
     S().invokes.push_back(InvokeEntry{this, std::string(opName),
@@ -275,8 +281,8 @@ void Component::Invoke(std::string_view opName, float delay) {
 
 void Component::InvokeRepeating(std::string_view opName, float delay, float rate) {
     S().invokes.push_back(InvokeEntry{this, std::string(opName),
-                                      Time::ClockUs() + SecondsToUs(delay), SecondsToUs(rate),
-                                      true, false});
+                                      Time::ClockUs() + SecondsToUs(delay), SecondsToUs(rate), true,
+                                      false});
     ++engine_.invokeCount;
 }
 
@@ -288,7 +294,9 @@ void Component::CancelInvoke(std::string_view opName) {
         }
 }
 
-void Component::CancelInvoke() { Scheduler::CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    Scheduler::CancelInvokes(*this);
+}
 
 bool Component::IsInvoking(std::string_view opName) const {
     for (auto& e : S().invokes)

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-std::int64_t SecondsToUs(double seconds) { return std::llround(seconds * 1e6); }
+std::int64_t SecondsToUs(double seconds) {
+    return std::llround(seconds * 1e6);
+}
 
 void Time::BeginFrame(std::int64_t realFrameUs) {
     realFrameUs = std::clamp<std::int64_t>(realFrameUs, 0, kMaxRealFrameUs);

@@ -14,7 +14,7 @@ public:
     static inline float deltaTime = 0.0f;         // scaled seconds of this frame
     static inline float unscaledDeltaTime = 0.0f; // real seconds of this frame
     static inline float fixedDeltaTime = 0.02f;
-    static inline float time = 0.0f;         // scaled seconds since start
+    static inline float time = 0.0f; // scaled seconds since start
     static inline float realtimeSinceStartup = 0.0f;
     static inline float timeScale = 1.0f; // process-wide; read at frame start
     static inline int frameCount = 0;

@@ -23,11 +23,17 @@ std::string Truncate(std::string s, int limit) {
 
 } // namespace
 
-void InputField::SetText(std::string value) { Apply(std::move(value), true); }
+void InputField::SetText(std::string value) {
+    Apply(std::move(value), true);
+}
 
-void InputField::SetTextWithoutNotify(std::string value) { Apply(std::move(value), false); }
+void InputField::SetTextWithoutNotify(std::string value) {
+    Apply(std::move(value), false);
+}
 
-void InputField::EndEdit() { Raise(onEndEdit, endEdit_, "onEndEdit"); }
+void InputField::EndEdit() {
+    Raise(onEndEdit, endEdit_, "onEndEdit");
+}
 
 void InputField::SetCharacterLimit(int limit) {
     characterLimit_ = limit;
@@ -38,7 +44,9 @@ void InputField::AddValueChangedListener(Listener listener) {
     valueChanged_.push_back(std::move(listener));
 }
 
-void InputField::AddEndEditListener(Listener listener) { endEdit_.push_back(std::move(listener)); }
+void InputField::AddEndEditListener(Listener listener) {
+    endEdit_.push_back(std::move(listener));
+}
 
 void InputField::Apply(std::string value, bool notify) {
     value = Truncate(std::move(value), characterLimit_);
