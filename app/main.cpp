@@ -58,7 +58,7 @@ std::string Plan(const AppOptions& o, RunPlan& plan) {
     plan.script = o.script;
     if (plan.script.empty() && !o.interactive && !o.seconds)
         plan.script = plan.content / "scripts" / "demo.txt";
-    if (!plan.script.empty() && !fs::is_regular_file(plan.script))
+    if (!plan.script.empty() && (!fs::is_regular_file(plan.script) || !std::ifstream(plan.script)))
         return "script \"" + plan.script.string() + "\" cannot be read";
     return "";
 }
@@ -117,12 +117,8 @@ void SettleServices() {
 }
 
 void PrintSummary(const GameLoop& loop) {
-    const std::int64_t us = Time::ClockUs();
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%lld.%03lld", static_cast<long long>(us / 1'000'000),
-                  static_cast<long long>(us % 1'000'000 / 1000));
-    std::cout << "summary: scene " << DescribeActiveScene() << ", game time " << seconds << " s, "
-              << loop.frames() << " frames" << std::endl;
+    std::cout << "summary: scene " << DescribeActiveScene() << ", game time "
+              << GameSeconds(Time::ClockUs()) << " s, " << loop.frames() << " frames" << std::endl;
 }
 
 int Run(const RunPlan& plan) {

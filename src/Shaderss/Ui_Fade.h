@@ -4,15 +4,13 @@
 #include "platform/core/Schema.h"
 #include "platform/render/Material.h"
 
-#include <vector>
-
 // Eases a value toward 1 or 0, as FadeToOne says, and writes it each frame as "_Fade" of every
 // material of FadeUi. The driver that started last is published in instance.
 class Ui_Fade : public engine::Component {
 public:
     static inline engine::Ref<Ui_Fade> instance;
 
-    std::vector<engine::Ref<engine::Material>> FadeUi;
+    engine::Array<engine::Ref<engine::Material>> FadeUi;
     bool FadeToOne = false;
     float fadeSpeed = 1.0f;
 

@@ -40,6 +40,7 @@ TEST(AppOptions, RefusesBadCommandLinesNamingTheFault) {
         {{"--seconds", "0"}, "--seconds needs a positive number"},
         {{"--seconds", "-3"}, "--seconds needs a positive number"},
         {{"--seconds", "inf"}, "--seconds needs a positive number"},
+        {{"--seconds", "1e300"}, "--seconds needs a positive number"},
         {{"--scene", "../secrets"}, "--scene needs a scene name"},
         {{"--scene="}, "--scene needs a scene name"},
         {{"--remote-config", "https://example.org/c.json"}, "file path or an http:// address"},

@@ -83,7 +83,7 @@ protected:
         return err.str();
     }
 
-    testing::World world;
+    engine::testing::World world;
     GameLoop loop{GameLoop::Settings{}};
     std::ostringstream out;
     std::ostringstream err;
@@ -107,6 +107,8 @@ TEST_F(CommandInterpreterTest, WaitAndFramesRunFrameTimeEvenAtTimeScaleZero) {
     Do("frames 1");
     EXPECT_EQ(Time::ClockUs(), 1'100'000);
     EXPECT_EQ(interpreter.failures(), 0);
+    // Too long for the clock: refused, not run as no time at all.
+    EXPECT_THAT(ErrorOf("wait 1e300"), HasSubstr("wait needs a number of seconds"));
 }
 
 TEST_F(CommandInterpreterTest, TapClicksTheButtonAndExplainsWhyItCannot) {

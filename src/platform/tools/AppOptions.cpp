@@ -2,6 +2,7 @@
 
 #include "platform/prefs/PrefsStore.h"
 #include "platform/tools/CommandInterpreter.h"
+#include "platform/tools/GameLoop.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,7 +18,8 @@ using Setter = std::function<std::string(AppOptions&, const std::string&)>;
 std::string SetSeconds(AppOptions& o, const std::string& v) {
     double seconds = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(seconds) || seconds <= 0)
+    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(seconds) ||
+        seconds <= 0 || seconds > kMaxSeconds)
         return "--seconds needs a positive number of game seconds, not \"" + v + "\"";
     o.seconds = seconds;
     return "";

@@ -230,9 +230,11 @@ GameObject* CommandInterpreter::Find(const std::string& path, std::string& error
         return nullptr;
     }
     GameObject* go = Engine::FindByPath(path);
-    if (!go || go->engine_.destroyPending)
+    if (!go || go->engine_.destroyPending) {
         error = "no object at " + Quoted(path);
-    return go && !go->engine_.destroyPending ? go : nullptr;
+        return nullptr;
+    }
+    return go;
 }
 
 bool CommandInterpreter::RunFor(std::int64_t us) {
@@ -248,7 +250,7 @@ bool CommandInterpreter::RunFor(std::int64_t us) {
 
 std::string CommandInterpreter::Wait(const Args& a) {
     auto seconds = ParseNumber(a[0].text);
-    if (!seconds || *seconds < 0)
+    if (!seconds || *seconds < 0 || *seconds > kMaxSeconds)
         return "wait needs a number of seconds, 0 or more; not " + Quoted(a[0].text);
     RunFor(SecondsToUs(*seconds));
     return "";

@@ -7,6 +7,9 @@
 
 namespace engine::tools {
 
+// The longest run or wait the commands take, in game seconds: its microseconds must fit the clock.
+inline constexpr double kMaxSeconds = 1e12;
+
 // Runs frames for the `game` executable: fast-forward with a fixed real frame time, or paced to
 // the wall clock, up to an optional limit of game time.
 class GameLoop {

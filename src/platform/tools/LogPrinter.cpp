@@ -7,11 +7,16 @@
 
 namespace engine::tools {
 
+std::string GameSeconds(std::int64_t gameTimeUs) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(gameTimeUs / 1'000'000),
+                  static_cast<long long>(gameTimeUs % 1'000'000 / 1000));
+    return text;
+}
+
 std::string Stamp(std::int64_t gameTimeUs) {
     char text[40];
-    std::snprintf(text, sizeof text, "[%4lld.%03lld]",
-                  static_cast<long long>(gameTimeUs / 1'000'000),
-                  static_cast<long long>(gameTimeUs % 1'000'000 / 1000));
+    std::snprintf(text, sizeof text, "[%8s]", GameSeconds(gameTimeUs).c_str());
     return text;
 }
 

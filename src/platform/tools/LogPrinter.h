@@ -8,7 +8,9 @@
 
 namespace engine::tools {
 
-// "[   9.000]": game seconds with milliseconds.
+// "9.000": game seconds with milliseconds.
+[[nodiscard]] std::string GameSeconds(std::int64_t gameTimeUs);
+// "[   9.000]": the game seconds, padded for the log's left column.
 [[nodiscard]] std::string Stamp(std::int64_t gameTimeUs);
 // "Splash (build index 2)", or "Weather (not in the build list)".
 [[nodiscard]] std::string DescribeActiveScene();
