@@ -71,6 +71,24 @@ TEST_F(RaycastTest, ChildColliderReportsItsObjectAndTheBodyAbove) {
     EXPECT_NEAR(hit.normal.z, -1, 1e-5f);
 }
 
+TEST_F(RaycastTest, ColliderCenterIsScaledAndTurnedWithItsObject) {
+    GameObject& ball = Ball("Ball", {0, 0, 0}, 0.5f);
+    ball.GetComponent<SphereCollider>()->center = {0, 0, 1};
+    ball.transform().SetLocalScale({2, 2, 2});
+    ball.transform().SetEulerAngles({0, 90, 0}); // the offset now points along +x, 2 units out
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+    EXPECT_EQ(Cast({0, 0, -10}, {0, 0, 1}), "");
+
+    GameObject& box = Box("Box", {0, 0, 20});
+    box.GetComponent<BoxCollider>()->center = {0, 0, 1};
+    box.transform().SetLocalScale({1, 1, 3});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject().name, "Box");
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-4f); // near face at 20 + 3 - 1.5
+}
+
 TEST_F(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {
     // The parking-car pattern: a short ray from the car's own pivot finds what is ahead.
     Box("Car", {0, 0, 0}, {1, 1, 3});

@@ -8,7 +8,6 @@ class BoxCollider : public Collider {
 public:
     static void Describe(Schema<BoxCollider>& s);
 
-    Vector3 center;                // in the object's own space
     Vector3 size = Vector3::one(); // in the object's own space, scaled by the transform
 
 protected:

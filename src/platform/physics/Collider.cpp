@@ -8,6 +8,7 @@ namespace engine {
 
 void Collider::Describe(Schema<Collider>& s) {
     s.Field("isTrigger", &Collider::isTrigger);
+    s.Field("center", &Collider::center);
 }
 
 Collider::~Collider() {
@@ -23,11 +24,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 physics::WorldShape Collider::WorldShape() const {
     const Transform& t = transform();
-    Vector3 scale = t.lossyScale();
-    scale = {std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+    Vector3 scale = physics::Abs(t.lossyScale());
     Quaternion rotation = t.rotation();
     physics::WorldShape shape = LocalShape(scale);
-    shape.center = t.position() + rotation * shape.center;
+    shape.center = t.position() + rotation * Vector3::Scale(scale, center);
     for (Vector3& axis : shape.axis)
         axis = rotation * axis;
     return shape;

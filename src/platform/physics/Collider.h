@@ -17,6 +17,7 @@ public:
 
     // Triggers report overlaps and never count as solid.
     bool isTrigger = false;
+    Vector3 center; // in the object's own space
 
     // The rigid body on this object or the nearest ancestor that has one.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
@@ -27,6 +28,7 @@ public:
     void OnDisable() final;
 
 protected:
+    // The shape's kind and extent under the object's scale; the base places and turns it.
     [[nodiscard]] virtual physics::WorldShape LocalShape(Vector3 lossyScale) const = 0;
 
 private:

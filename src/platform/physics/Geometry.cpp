@@ -7,10 +7,6 @@ namespace engine::physics {
 
 namespace {
 
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 float Component(Vector3 v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
@@ -106,7 +102,7 @@ std::optional<RayEntry> RaySphere(const WorldShape& s, Vector3 origin, Vector3 d
 } // namespace
 
 bool Aabb::IsFinite() const {
-    return Finite(min) && Finite(max);
+    return physics::IsFinite(min) && physics::IsFinite(max);
 }
 
 Aabb WorldShape::Bounds() const {
@@ -114,10 +110,8 @@ Aabb WorldShape::Bounds() const {
     if (kind == Kind::Sphere) {
         e = {radius, radius, radius};
     } else {
-        for (int i = 0; i < 3; ++i) {
-            Vector3 a = axis[i] * Component(half, i);
-            e += Vector3{std::abs(a.x), std::abs(a.y), std::abs(a.z)};
-        }
+        for (int i = 0; i < 3; ++i)
+            e += Abs(axis[i] * Component(half, i));
     }
     return {center - e, center + e};
 }

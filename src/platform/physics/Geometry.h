@@ -2,9 +2,18 @@
 
 #include "platform/core/Math.h"
 
+#include <cmath>
 #include <optional>
 
 namespace engine::physics {
+
+[[nodiscard]] inline bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+[[nodiscard]] inline Vector3 Abs(Vector3 v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
 
 // An axis-aligned box in world space.
 struct Aabb {

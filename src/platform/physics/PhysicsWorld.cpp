@@ -83,13 +83,9 @@ bool OnPendingDestroy(const GameObject& go) {
     return false;
 }
 
-int IdOf(const Collider& c) {
-    return PhysicsWorld::SlotOf(c);
-}
-
 // Enabled on an active object, and neither it nor its object about to be destroyed.
 bool TakesPart(const Collider* c) {
-    if (!c || IdOf(*c) < 0 || c->engine_.destroyPending)
+    if (!c || PhysicsWorld::SlotOf(*c) < 0 || c->engine_.destroyPending)
         return false;
     const GameObject& go = c->gameObject();
     return go.activeInHierarchy() && !OnPendingDestroy(go);
@@ -111,11 +107,15 @@ ContactKind Classify(const Collider& a, const Collider& b) {
     return ra || rb ? ContactKind::Collision : ContactKind::None;
 }
 
-void LinkContact(const PairKey& key, int idA, int idB, ContactKind kind, Collider& a, Collider& b) {
+// Returns the new contact's serial.
+std::uint64_t LinkContact(const PairKey& key, int idA, int idB, ContactKind kind, Collider& a,
+                          Collider& b) {
     State& s = S();
-    s.contacts[key] = Contact{Ref<Collider>(&a), Ref<Collider>(&b), idA, idB, kind, s.nextSerial++};
+    const std::uint64_t serial = s.nextSerial++;
+    s.contacts[key] = Contact{Ref<Collider>(&a), Ref<Collider>(&b), idA, idB, kind, serial};
     s.entries[static_cast<std::size_t>(idA)].contacts.push_back(key);
     s.entries[static_cast<std::size_t>(idB)].contacts.push_back(key);
+    return serial;
 }
 
 void UnlinkContact(std::map<PairKey, Contact>::iterator it) {
@@ -176,24 +176,26 @@ const char* HandlerName(Phase phase, ContactKind kind) {
 
 void CallHandler(Component& c, Phase phase, ContactKind kind, Collider& other,
                  Vector3 relativeVelocity) {
+    using TriggerHandler = void (Component::*)(Collider&);
+    using CollisionHandler = void (Component::*)(Collision&);
+    static constexpr TriggerHandler triggers[] = {
+        &Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit};
+    static constexpr CollisionHandler collisions[] = {
+        &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
+    const auto i = static_cast<std::size_t>(phase);
     Engine::Guard(&c, HandlerName(phase, kind), [&] {
-        if (kind == ContactKind::Trigger) {
-            if (phase == Phase::Enter)
-                c.OnTriggerEnter(other);
-            else if (phase == Phase::Stay)
-                c.OnTriggerStay(other);
-            else
-                c.OnTriggerExit(other);
-            return;
-        }
+        if (kind == ContactKind::Trigger)
+            return (c.*triggers[i])(other);
         Collision collision(other, relativeVelocity);
-        if (phase == Phase::Enter)
-            c.OnCollisionEnter(collision);
-        else if (phase == Phase::Stay)
-            c.OnCollisionStay(collision);
-        else
-            c.OnCollisionExit(collision);
+        (c.*collisions[i])(collision);
     });
+}
+
+// The side's enter was sent: it is owed an exit.
+void MarkEntered(const PairKey& key, int side) {
+    auto& contacts = S().contacts;
+    if (auto it = contacts.find(key); it != contacts.end())
+        (side == 0 ? it->second.enteredA : it->second.enteredB) = true;
 }
 
 // Sends one event to side a, then side b. Enter and stay stop as soon as the contact is gone;
@@ -207,10 +209,8 @@ void Dispatch(const Event& e) {
         Collider* other = (side == 0 ? e.b : e.a).get();
         if (!other || !(side == 0 ? e.toA : e.toB) || !live(self))
             continue;
-        if (e.phase == Phase::Enter) {
-            Contact& c = S().contacts[e.key];
-            (side == 0 ? c.enteredA : c.enteredB) = true;
-        }
+        if (e.phase == Phase::Enter)
+            MarkEntered(e.key, side);
         Vector3 relative = e.kind == ContactKind::Collision ? VelocityOf(*self) - VelocityOf(*other)
                                                             : Vector3::zero();
         for (const Ref<Component>& ref : Recipients(*self)) {
@@ -301,8 +301,8 @@ void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Ev
     auto enter = [&](const Found& f) {
         Collider& a = ColliderAt(f.idA);
         Collider& b = ColliderAt(f.idB);
-        LinkContact(f.key, f.idA, f.idB, f.kind, a, b);
-        enters.push_back(Event{Phase::Enter, f.kind, f.key, s.contacts[f.key].serial, a, b});
+        const std::uint64_t serial = LinkContact(f.key, f.idA, f.idB, f.kind, a, b);
+        enters.push_back(Event{Phase::Enter, f.kind, f.key, serial, a, b});
     };
     for (const Found& f : s.found) {
         while (old != s.contacts.end() && old->first < f.key)
@@ -317,8 +317,8 @@ void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Ev
             }
             old = leave(enters, old);
         }
+        // The new contact goes in just before `old`, which stays the next one to compare.
         enter(f);
-        old = s.contacts.upper_bound(f.key);
     }
     while (old != s.contacts.end())
         old = leave(exits, old);
@@ -406,11 +406,9 @@ void PhysicsWorld::Step(float dt) {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, int layerMask) {
-    auto finite = [](Vector3 v) {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    };
     Vector3 dir = direction.normalized();
-    if (!finite(origin) || !finite(dir) || dir.sqrMagnitude() == 0 || !(maxDistance >= 0))
+    if (!physics::IsFinite(origin) || !physics::IsFinite(dir) || dir.sqrMagnitude() == 0 ||
+        !(maxDistance >= 0))
         return std::nullopt;
     std::optional<RaycastHit> best;
     std::uint64_t bestSeq = 0;

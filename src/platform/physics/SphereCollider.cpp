@@ -6,14 +6,12 @@ namespace engine {
 
 void SphereCollider::Describe(Schema<SphereCollider>& s) {
     s.Inherit<Collider>();
-    s.Field("center", &SphereCollider::center);
     s.Field("radius", &SphereCollider::radius);
 }
 
 physics::WorldShape SphereCollider::LocalShape(Vector3 lossyScale) const {
     physics::WorldShape shape;
     shape.kind = physics::WorldShape::Kind::Sphere;
-    shape.center = Vector3::Scale(lossyScale, center);
     shape.radius = std::abs(radius) * std::max({lossyScale.x, lossyScale.y, lossyScale.z});
     return shape;
 }

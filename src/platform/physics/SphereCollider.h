@@ -9,7 +9,6 @@ class SphereCollider : public Collider {
 public:
     static void Describe(Schema<SphereCollider>& s);
 
-    Vector3 center;
     float radius = 0.5f;
 
 protected:
