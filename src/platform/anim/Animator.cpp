@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -41,12 +40,7 @@ void Animator::OnEnable() {
 
 void Animator::Restart() {
     clockUs_ = 0;
-    pending_.clear();
-    for (std::size_t i = 0; i < events.size(); ++i)
-        pending_.push_back(i);
-    std::stable_sort(pending_.begin(), pending_.end(), [this](std::size_t a, std::size_t b) {
-        return events[a].TimeUs() < events[b].TimeUs();
-    });
+    pending_ = ByTime(events);
     next_ = 0;
     ++play_;
 }

@@ -60,12 +60,7 @@ void PlayableDirector::Update() {
 }
 
 void PlayableDirector::Rearm() {
-    order_.clear();
-    for (std::size_t i = 0; i < signals.size(); ++i)
-        order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return signals[a].TimeUs() < signals[b].TimeUs();
-    });
+    order_ = ByTime(signals);
     next_ = 0;
     while (next_ < order_.size() && signals[order_[next_]].TimeUs() < timeUs_)
         ++next_;

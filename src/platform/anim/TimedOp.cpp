@@ -4,10 +4,22 @@
 #include "platform/time/Time.h"
 #include "platform/ui/OpBinding.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace engine {
 
 std::int64_t TimedOp::TimeUs() const {
     return SecondsToUs(time);
+}
+
+std::vector<std::size_t> ByTime(const std::vector<TimedOp>& ops) {
+    std::vector<std::size_t> order(ops.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&ops](std::size_t a, std::size_t b) {
+        return ops[a].TimeUs() < ops[b].TimeUs();
+    });
+    return order;
 }
 
 void TimedOp::Fire(const Component& owner, std::string_view what) const {
@@ -19,9 +31,7 @@ void TimedOp::Fire(const Component& owner, std::string_view what) const {
         return;
     std::vector<Ref<Component>> receivers;
     for (auto& c : go->components())
-        if (!c->engine_.destroyPending &&
-            (component.empty() || Registry::Of(*c).name == component) &&
-            Registry::Of(*c).schema.FindOp(op))
+        if (IsOpReceiver(*c, component, op))
             receivers.emplace_back(c.get());
     if (receivers.empty()) {
         Engine::LogUnitError(&owner, label,
@@ -42,9 +52,7 @@ void CheckReceiver(const TimedOp& t, LoadContext& ctx) {
     GameObject* go = t.target.get();
     if (!go || FindOpReceiver(*go, t.component, t.op))
         return;
-    ctx.Error("object \"" + go->Path() + "\" has no " +
-              (t.component.empty() ? "component" : t.component) + " with operation \"" + t.op +
-              "\"");
+    ctx.Error(NoReceiverError(*go, t.component, t.op));
 }
 
 } // namespace

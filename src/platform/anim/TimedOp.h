@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ struct TimedOp {
     // on every component that has it, each call one error unit; none at all is an error.
     void Fire(const Component& owner, std::string_view what) const;
 };
+
+// Indices into ops by time; equal times keep their list order.
+[[nodiscard]] std::vector<std::size_t> ByTime(const std::vector<TimedOp>& ops);
 
 template <> struct FieldCodec<TimedOp> {
     static void Read(const Json& v, TimedOp& out, LoadContext& ctx);

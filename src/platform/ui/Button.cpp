@@ -1,7 +1,5 @@
 #include "platform/ui/Button.h"
 
-#include "platform/core/Engine.h"
-
 namespace engine {
 
 void Button::Describe(Schema<Button>& s) {
@@ -12,10 +10,7 @@ void Button::Describe(Schema<Button>& s) {
 void Button::Click() {
     if (!interactable || !isActiveAndEnabled())
         return;
-    // A listener may destroy this button or rebind it: walk a copy.
-    const std::vector<OpBinding> bindings = onClick;
-    for (const OpBinding& b : bindings)
-        Engine::Guard(this, "onClick " + b.Label(), [&] { b.Call(); });
+    CallBindings(*this, "onClick", onClick);
 }
 
 } // namespace engine

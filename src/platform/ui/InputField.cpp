@@ -61,9 +61,7 @@ void InputField::Raise(const std::vector<OpBinding>& bound, const std::vector<Li
                        const char* what) {
     const std::string text = text_;
     const Json arg = text;
-    const std::vector<OpBinding> bindings = bound;
-    for (const OpBinding& b : bindings)
-        Engine::Guard(this, std::string(what) + " " + b.Label(), [&] { b.Call(&arg); });
+    CallBindings(*this, what, bound, &arg);
     const std::vector<Listener> listeners = code;
     for (const Listener& l : listeners)
         Engine::Guard(this, what, [&] { l(text); });

@@ -1,17 +1,34 @@
 #include "platform/ui/OpBinding.h"
 
+#include "platform/core/Engine.h"
+
 namespace engine {
+
+bool IsOpReceiver(const Component& c, const std::string& typeName, const std::string& op) {
+    if (c.engine_.destroyPending)
+        return false;
+    const TypeInfo& type = Registry::Of(c);
+    return (typeName.empty() || type.name == typeName) && type.schema.FindOp(op);
+}
 
 Component* FindOpReceiver(const GameObject& go, const std::string& typeName,
                           const std::string& op) {
-    for (auto& c : go.components()) {
-        if (c->engine_.destroyPending)
-            continue;
-        const TypeInfo& type = Registry::Of(*c);
-        if ((typeName.empty() || type.name == typeName) && type.schema.FindOp(op))
+    for (auto& c : go.components())
+        if (IsOpReceiver(*c, typeName, op))
             return c.get();
-    }
     return nullptr;
+}
+
+std::string NoReceiverError(const GameObject& go, const std::string& typeName,
+                            const std::string& op) {
+    return "object \"" + go.Path() + "\" has no " + (typeName.empty() ? "component" : typeName) +
+           " with operation \"" + op + "\"";
+}
+
+void CallBindings(const Component& owner, std::string_view event, std::vector<OpBinding> bindings,
+                  const Json* eventArg) {
+    for (const OpBinding& b : bindings)
+        Engine::Guard(&owner, std::string(event) + " " + b.Label(), [&] { b.Call(eventArg); });
 }
 
 std::string OpBinding::Label() const {
@@ -23,9 +40,7 @@ void OpBinding::Call(const Json* eventArg) const {
     GameObject& go = target.Checked();
     Component* receiver = FindOpReceiver(go, component, op);
     if (!receiver)
-        throw RuntimeError("object \"" + go.Path() + "\" has no " +
-                           (component.empty() ? "component" : component) + " with operation \"" +
-                           op + "\"");
+        throw RuntimeError(NoReceiverError(go, component, op));
     CallOp(*receiver, op, arg.is_null() ? eventArg : &arg);
 }
 
@@ -37,9 +52,7 @@ void CheckReceiver(const OpBinding& b, LoadContext& ctx) {
         return;
     if (!b.component.empty() && !Registry::Find(b.component))
         return ctx.Error("unknown component type \"" + b.component + "\"");
-    ctx.Error("object \"" + go->Path() + "\" has no " +
-              (b.component.empty() ? "component" : b.component) + " with operation \"" + b.op +
-              "\"");
+    ctx.Error(NoReceiverError(*go, b.component, b.op));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/core/Schema.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,9 +24,20 @@ struct OpBinding {
     [[nodiscard]] std::string Label() const;
 };
 
+// Whether a binding naming typeName (any type when empty) and op reaches c.
+[[nodiscard]] bool IsOpReceiver(const Component& c, const std::string& typeName,
+                                const std::string& op);
 // The component of go that a binding names, or nullptr.
 [[nodiscard]] Component* FindOpReceiver(const GameObject& go, const std::string& typeName,
                                         const std::string& op);
+// The error for a binding that reaches no component of go.
+[[nodiscard]] std::string NoReceiverError(const GameObject& go, const std::string& typeName,
+                                          const std::string& op);
+
+// Calls each binding as one error unit named "<event> <label>". Takes a copy: a call may rebind
+// or destroy the owner.
+void CallBindings(const Component& owner, std::string_view event, std::vector<OpBinding> bindings,
+                  const Json* eventArg = nullptr);
 
 template <> struct FieldCodec<OpBinding> {
     static void Read(const Json& v, OpBinding& out, LoadContext& ctx);

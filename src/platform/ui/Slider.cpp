@@ -70,11 +70,9 @@ void Slider::Apply(float v, bool notify) {
 }
 
 void Slider::Notify(float v) {
-    // Listeners may add listeners or rebind: walk copies.
     const Json arg = v;
-    const std::vector<OpBinding> bound = onValueChanged;
-    for (const OpBinding& b : bound)
-        Engine::Guard(this, "onValueChanged " + b.Label(), [&] { b.Call(&arg); });
+    CallBindings(*this, "onValueChanged", onValueChanged, &arg);
+    // Listeners may add listeners: walk a copy.
     const std::vector<Listener> code = listeners_;
     for (const Listener& l : code)
         Engine::Guard(this, "onValueChanged", [&] { l(v); });

@@ -1,7 +1,6 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
+#include "platform/core/Schema.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -18,7 +17,6 @@ void RegisterUiTypes() {
     Registry::Register<InputField>("InputField");
     Registry::Register<Button>("Button");
     Registry::Register<Canvas>("Canvas");
-    Engine::AddStaticReset([] { Random::InitState(Random::kDefaultSeed); });
 }
 
 } // namespace engine
