@@ -4,7 +4,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -18,10 +17,8 @@ template <> struct engine::FieldCodec<GameConfigData> {
         std::string base = ctx.fieldPath;
         for (const auto& [key, value] : v.items()) {
             ctx.fieldPath = base + "." + key;
-            auto field =
-                std::find_if(GameConfigData::kFields.begin(), GameConfigData::kFields.end(),
-                             [&key](const auto& f) { return f.name == key; });
-            if (field == GameConfigData::kFields.end())
+            const auto* field = GameConfigData::FindField(key);
+            if (!field)
                 ctx.Error("unknown switch");
             else
                 FieldCodec<bool>::Read(value, out.*field->member, ctx);

@@ -41,6 +41,12 @@ const std::array<GameConfigData::Field, 28> GameConfigData::kFields = {{
     {"doorreward", &Self::doorreward},
 }};
 
+const GameConfigData::Field* GameConfigData::FindField(std::string_view name) {
+    auto field = std::find_if(kFields.begin(), kFields.end(),
+                              [name](const Field& f) { return f.name == name; });
+    return field == kFields.end() ? nullptr : &*field;
+}
+
 std::string GameConfigData::ToJson() const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const auto& field : kFields)
@@ -62,9 +68,8 @@ bool GameConfigData::FromJson(std::string_view text, GameConfigData& record, std
         return fail(std::string("expected a JSON object, got ") + json->type_name());
     GameConfigData read;
     for (const auto& [key, value] : json->items()) {
-        auto field = std::find_if(kFields.begin(), kFields.end(),
-                                  [&key](const Field& f) { return f.name == key; });
-        if (field == kFields.end())
+        const Field* field = FindField(key);
+        if (!field)
             continue;
         if (!value.is_boolean())
             return fail("member \"" + key + "\" is " + value.type_name() + ", not true or false");

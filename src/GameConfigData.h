@@ -41,6 +41,8 @@ struct GameConfigData {
     };
     // Every switch in field order.
     static const std::array<Field, 28> kFields;
+    // The switch of that name; nullptr when there is none.
+    [[nodiscard]] static const Field* FindField(std::string_view name);
 
     // {"AO":true,...}: every member in field order, no spaces.
     [[nodiscard]] std::string ToJson() const;

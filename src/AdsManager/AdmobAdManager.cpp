@@ -90,7 +90,7 @@ void AdmobAdManager::CheckForAdIds() {
         admobBannerIds[0] = std::string(TestAdUnitIds::kBanner);
 }
 
-void AdmobAdManager::ResolveUnitId(std::string& field, AdFormat format) const {
+void AdmobAdManager::ResolveUnitId(std::string& field, AdFormat format) {
     if (field.empty() || ShowTestAds)
         field = std::string(TestAdUnitIds::For(format));
 }
@@ -106,19 +106,10 @@ void AdmobAdManager::LoadInterstitialAd() {
         return;
     Debug::Log("loading intersitial ad");
     isLoadingIntersitialAd = true;
-    if (_interstitialAd) {
-        _interstitialAd->Destroy();
-        _interstitialAd = nullptr;
-    }
+    DestroyHeld(_interstitialAd);
     ResolveUnitId(interstitialAdID, AdFormat::Interstitial);
     InterstitialAd::Load(interstitialAdID, CreateAdRequest(),
-                         [self = Ref<AdmobAdManager>(this)](std::shared_ptr<InterstitialAd> ad,
-                                                            std::optional<AdError> error) {
-                             RunOnMain(self, "interstitial load",
-                                       [ad = std::move(ad), error](AdmobAdManager& manager) {
-                                           manager.OnInterstitialLoaded(ad, error);
-                                       });
-                         });
+                         OnMainThread("interstitial load", &AdmobAdManager::OnInterstitialLoaded));
 }
 
 void AdmobAdManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
@@ -184,19 +175,10 @@ void AdmobAdManager::ShowAdmobInterstitialAd() {
 void AdmobAdManager::LoadAppOpenAd() {
     if (stopShowingAds)
         return;
-    if (appOpenAd) {
-        appOpenAd->Destroy();
-        appOpenAd = nullptr;
-    }
+    DestroyHeld(appOpenAd);
     ResolveUnitId(appOpenAdID, AdFormat::AppOpen);
     AppOpenAd::Load(appOpenAdID, CreateAdRequest(),
-                    [self = Ref<AdmobAdManager>(this)](std::shared_ptr<AppOpenAd> ad,
-                                                       std::optional<AdError> error) {
-                        RunOnMain(self, "app-open load",
-                                  [ad = std::move(ad), error](AdmobAdManager& manager) {
-                                      manager.OnAppOpenLoaded(ad, error);
-                                  });
-                    });
+                    OnMainThread("app-open load", &AdmobAdManager::OnAppOpenLoaded));
 }
 
 void AdmobAdManager::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,11 +107,32 @@ private:
     static void RunOnMain(engine::Ref<AdmobAdManager> self, std::string origin,
                           std::function<void(AdmobAdManager&)> handler);
 
+    template <class Ad>
+    using LoadHandler = void (AdmobAdManager::*)(std::shared_ptr<Ad>,
+                                                 const std::optional<engine::AdError>&);
+    // A load completion that hands its outcome to `handler` on the main thread.
+    template <class Ad>
+    [[nodiscard]] engine::AdLoadCallback<Ad> OnMainThread(std::string origin,
+                                                          LoadHandler<Ad> handler) {
+        return [self = engine::Ref<AdmobAdManager>(this), origin = std::move(origin),
+                handler](std::shared_ptr<Ad> ad, std::optional<engine::AdError> error) {
+            RunOnMain(self, origin,
+                      [ad = std::move(ad), error = std::move(error),
+                       handler](AdmobAdManager& manager) { (manager.*handler)(ad, error); });
+        };
+    }
+    // Destroys the held advert, if any, and clears the handle.
+    template <class Ad> static void DestroyHeld(std::shared_ptr<Ad>& ad) {
+        if (ad)
+            ad->Destroy();
+        ad = nullptr;
+    }
+
     void InitAds();
     void OnInitializationComp();
     void CheckForAdIds();
     // An empty field, or test mode, takes the format's test id for the rest of the run.
-    void ResolveUnitId(std::string& field, engine::AdFormat format) const;
+    void ResolveUnitId(std::string& field, engine::AdFormat format);
 
     void OnInterstitialLoaded(std::shared_ptr<engine::InterstitialAd> ad,
                               const std::optional<engine::AdError>& error);

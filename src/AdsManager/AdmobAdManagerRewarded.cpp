@@ -51,19 +51,10 @@ void AdmobAdManager::LoadRewardedAd() {
     if (stopShowingAds || !wantToShowVideoAd)
         return;
     ResolveUnitId(rewardedVideoID, AdFormat::Rewarded);
-    if (_rewardedAd) {
-        _rewardedAd->Destroy();
-        _rewardedAd = nullptr;
-    }
+    DestroyHeld(_rewardedAd);
     Debug::Log("Loading the rewarded ad.");
     RewardedAd::Load(rewardedVideoID, CreateAdRequest(),
-                     [self = Ref<AdmobAdManager>(this)](std::shared_ptr<RewardedAd> ad,
-                                                        std::optional<AdError> error) {
-                         RunOnMain(self, "rewarded load",
-                                   [ad = std::move(ad), error](AdmobAdManager& manager) {
-                                       manager.OnRewardedLoaded(ad, error);
-                                   });
-                     });
+                     OnMainThread("rewarded load", &AdmobAdManager::OnRewardedLoaded));
 }
 
 void AdmobAdManager::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
@@ -138,23 +129,14 @@ void AdmobAdManager::LoadRewardedInterstitialAd() {
         _rewardedInterstitialAd->CanShowAd())
         return;
     isLoadedRewardedIntersitialAd = false;
-    if (_rewardedInterstitialAd) {
-        _rewardedInterstitialAd->Destroy();
-        _rewardedInterstitialAd = nullptr;
-    }
+    DestroyHeld(_rewardedInterstitialAd);
     isLoadingRewardedINtersitialAd = true;
     Debug::Log("Loading the rewarded interstitial ad.");
     AdRequest request = CreateAdRequest();
     request.AddKeyword(kRewardedInterstitialKeyword);
     RewardedInterstitialAd::Load(
         RewardeInterstitialAdID, request,
-        [self = Ref<AdmobAdManager>(this)](std::shared_ptr<RewardedInterstitialAd> ad,
-                                           std::optional<AdError> error) {
-            RunOnMain(self, "rewarded interstitial load",
-                      [ad = std::move(ad), error](AdmobAdManager& manager) {
-                          manager.OnRewardedInterstitialLoaded(ad, error);
-                      });
-        });
+        OnMainThread("rewarded interstitial load", &AdmobAdManager::OnRewardedInterstitialLoaded));
 }
 
 void AdmobAdManager::OnRewardedInterstitialLoaded(std::shared_ptr<RewardedInterstitialAd> ad,

@@ -88,6 +88,13 @@ protected:
     [[nodiscard]] static int Count(AdCallKind kind, std::optional<AdFormat> format = {}) {
         return static_cast<int>(Calls(kind, format).size());
     }
+    // The advert or view of each call of the kind, in order.
+    [[nodiscard]] static std::vector<int> ObjectIds(AdCallKind kind) {
+        std::vector<int> out;
+        for (auto& call : Calls(kind))
+            out.push_back(call.objectId);
+        return out;
+    }
     [[nodiscard]] static std::vector<std::string> UnitIds(AdCallKind kind,
                                                           std::optional<AdFormat> format = {}) {
         std::vector<std::string> out;

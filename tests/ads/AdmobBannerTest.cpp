@@ -159,11 +159,9 @@ TEST_F(AdmobBannersThreaded, HideAllKeepsTheTopSlotAndHidesInItsOrder) {
     AdNetwork::ClearCalls();
 
     manager.HideAllAdmobBanners();
-    std::vector<int> hidden;
-    for (auto& call : Calls(AdCallKind::HideBanner))
-        hidden.push_back(call.objectId);
     // full adaptive, custom adaptive, smart, rectangle, top-left, top-right
-    EXPECT_EQ(hidden, (std::vector<int>{id(4), id(5), id(6), id(3), id(0), id(1)}));
+    EXPECT_EQ(ObjectIds(AdCallKind::HideBanner),
+              (std::vector<int>{id(4), id(5), id(6), id(3), id(0), id(1)}));
     EXPECT_EQ(AdNetwork::BannersOnScreen(), std::vector<int>{id(2)});
 
     // Entering the parking-jam mode, then leaving it.
@@ -174,10 +172,7 @@ TEST_F(AdmobBannersThreaded, HideAllKeepsTheTopSlotAndHidesInItsOrder) {
 
     AdNetwork::ClearCalls();
     manager.HideAdmobTopBannerss();
-    hidden.clear();
-    for (auto& call : Calls(AdCallKind::HideBanner))
-        hidden.push_back(call.objectId);
-    EXPECT_EQ(hidden, (std::vector<int>{id(4), id(5), id(6)}));
+    EXPECT_EQ(ObjectIds(AdCallKind::HideBanner), (std::vector<int>{id(4), id(5), id(6)}));
 }
 
 TEST_F(AdmobBanners, HideOfAnEmptySlotDoesNothing) {

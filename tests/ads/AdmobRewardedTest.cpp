@@ -20,12 +20,7 @@ protected:
         rewarded_ = Complete(AdFormat::Rewarded);
         return manager;
     }
-    [[nodiscard]] std::vector<int> Shown() const {
-        std::vector<int> ids;
-        for (auto& call : Calls(AdCallKind::Show))
-            ids.push_back(call.objectId);
-        return ids;
-    }
+    [[nodiscard]] static std::vector<int> Shown() { return ObjectIds(AdCallKind::Show); }
     [[nodiscard]] bool PanelActive() const { return world_.Get("/Ads/NoNet").activeSelf(); }
     std::function<void()> CountReward() {
         return [this] { ++rewards_; };

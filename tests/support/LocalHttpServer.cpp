@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 namespace test_support {
 
 namespace {
@@ -17,6 +19,8 @@ LocalHttpServer::LocalHttpServer(const std::vector<Route>& routes) {
             Answer(route, res);
         });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ < 0)
+        throw std::runtime_error("LocalHttpServer: no port on 127.0.0.1 to bind");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -16,6 +16,18 @@ void CallBannerHandlers(const std::vector<BannerViewEvents>& handlers,
     }
 }
 
+// The record of a call on `view`; with the lock held.
+void RecordLocked(detail::AdNetworkState& state, const BannerView& view, AdCallKind kind,
+                  int loadId = 0, std::set<std::string> keywords = {}) {
+    state.calls.push_back({.kind = kind,
+                           .objectId = view.Id(),
+                           .loadId = loadId,
+                           .unitId = view.UnitId(),
+                           .size = view.Size(),
+                           .position = view.Position(),
+                           .keywords = std::move(keywords)});
+}
+
 } // namespace
 
 std::shared_ptr<BannerView> BannerView::Create(std::string unitId, AdSize size,
@@ -23,14 +35,11 @@ std::shared_ptr<BannerView> BannerView::Create(std::string unitId, AdSize size,
     auto& state = detail::NetworkState();
     std::lock_guard lock(state.mutex);
     int id = state.nextObjectId++;
-    auto view = std::make_shared<BannerView>(detail::BannerKey{}, id, unitId, size, position);
+    auto view =
+        std::make_shared<BannerView>(detail::BannerKey{}, id, std::move(unitId), size, position);
     std::erase_if(state.banners, [](const auto& entry) { return entry.second.expired(); });
     state.banners.emplace(id, view);
-    state.calls.push_back({.kind = AdCallKind::CreateBanner,
-                           .objectId = id,
-                           .unitId = std::move(unitId),
-                           .size = size,
-                           .position = position});
+    RecordLocked(state, *view, AdCallKind::CreateBanner);
     return view;
 }
 
@@ -42,13 +51,7 @@ void BannerView::LoadAd(const AdRequest& request) {
     auto& state = detail::NetworkState();
     std::lock_guard lock(state.mutex);
     int loadId = state.nextLoadId++;
-    state.calls.push_back({.kind = AdCallKind::LoadBanner,
-                           .objectId = id_,
-                           .loadId = loadId,
-                           .unitId = unitId_,
-                           .size = size_,
-                           .position = position_,
-                           .keywords = request.keywords});
+    RecordLocked(state, *this, AdCallKind::LoadBanner, loadId, request.keywords);
     if (destroyed_)
         return;
     std::weak_ptr<BannerView> self = weak_from_this();
@@ -74,11 +77,7 @@ void BannerView::LoadAd(const AdRequest& request) {
 void BannerView::Show() {
     auto& state = detail::NetworkState();
     std::lock_guard lock(state.mutex);
-    state.calls.push_back({.kind = AdCallKind::ShowBanner,
-                           .objectId = id_,
-                           .unitId = unitId_,
-                           .size = size_,
-                           .position = position_});
+    RecordLocked(state, *this, AdCallKind::ShowBanner);
     if (!destroyed_)
         visible_ = true;
 }
@@ -86,11 +85,7 @@ void BannerView::Show() {
 void BannerView::Hide() {
     auto& state = detail::NetworkState();
     std::lock_guard lock(state.mutex);
-    state.calls.push_back({.kind = AdCallKind::HideBanner,
-                           .objectId = id_,
-                           .unitId = unitId_,
-                           .size = size_,
-                           .position = position_});
+    RecordLocked(state, *this, AdCallKind::HideBanner);
     visible_ = false;
 }
 
@@ -99,16 +94,13 @@ void BannerView::Destroy() {
     {
         auto& state = detail::NetworkState();
         std::lock_guard lock(state.mutex);
-        state.calls.push_back({.kind = AdCallKind::DestroyBanner,
-                               .objectId = id_,
-                               .unitId = unitId_,
-                               .size = size_,
-                               .position = position_});
+        RecordLocked(state, *this, AdCallKind::DestroyBanner);
         destroyed_ = true;
         visible_ = false;
         handlers.swap(handlers_);
         heldEvents_.clear();
     }
+    // Handlers die outside the lock: their captures may call back into the network.
 }
 
 void BannerView::Subscribe(BannerViewEvents events) {

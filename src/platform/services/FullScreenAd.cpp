@@ -49,7 +49,8 @@ void StartLoad(AdFormat format, std::string unitId, const AdRequest& request,
                            .unitId = unitId,
                            .keywords = request.keywords});
     if (auto invalid = detail::CheckRequest(unitId)) {
-        state.thread.Post([deliver, error = *invalid] { deliver(nullptr, error); });
+        state.thread.Post(
+            [deliver = std::move(deliver), error = *invalid] { deliver(nullptr, error); });
         return;
     }
     if (state.manual) {
@@ -58,7 +59,8 @@ void StartLoad(AdFormat format, std::string unitId, const AdRequest& request,
         return;
     }
     state.thread.Post(
-        [format, unitId, deliver, error = detail::DecideFillLocked(state)] {
+        [format, unitId = std::move(unitId), deliver = std::move(deliver),
+         error = detail::DecideFillLocked(state)] {
             if (error) {
                 deliver(nullptr, error);
                 return;

@@ -5,7 +5,6 @@
 #include <httplib.h>
 
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace engine {
@@ -108,10 +107,6 @@ Outcome ReadSource(const std::string& source, std::chrono::milliseconds timeout)
 } // namespace
 
 RemoteConfig::RemoteConfig() : source_(DefaultSource()) {}
-
-RemoteConfig::~RemoteConfig() {
-    thread_.Stop();
-}
 
 RemoteConfig& RemoteConfig::DefaultInstance() {
     static RemoteConfig instance;

@@ -41,7 +41,6 @@ public:
     RemoteConfig();
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
-    ~RemoteConfig();
 
     [[nodiscard]] static RemoteConfig& DefaultInstance();
     // The shipped content/remote-config.json.
