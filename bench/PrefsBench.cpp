@@ -43,6 +43,12 @@ private:
     fs::path dir_;
 };
 
+// Seconds per frame, shown in Google Benchmark's counter column.
+benchmark::Counter PerFrame() {
+    return benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate |
+                                           benchmark::Counter::kInvert);
+}
+
 // 1,000 frames, each changing one key: one transaction per frame. Real time, since the
 // frame waits for the file.
 void BM_PrefsChangedKeyEachFrame(benchmark::State& state) {
@@ -53,8 +59,7 @@ void BM_PrefsChangedKeyEachFrame(benchmark::State& state) {
             PlayerPrefs::SetInt("TotalCash", ++cash);
             RunFrame(kFrameUs);
         }
-    state.counters["per_frame"] = benchmark::Counter(
-        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] = PerFrame();
 }
 BENCHMARK(BM_PrefsChangedKeyEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -66,8 +71,7 @@ void BM_PrefsUnchangedKeyEachFrame(benchmark::State& state) {
             PlayerPrefs::SetInt("TotalCash", 500);
             RunFrame(kFrameUs);
         }
-    state.counters["per_frame"] = benchmark::Counter(
-        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] = PerFrame();
 }
 BENCHMARK(BM_PrefsUnchangedKeyEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace engine::core_test {
 namespace {
 
@@ -56,6 +58,15 @@ public:
         Coroutine inner = StartCoroutine(Scaled(0.1, "inner"));
         co_await inner;
         outerFrame = Time::frameCount;
+    }
+    // Its condition switches its own object off before it answers.
+    Routine UntilSwitchedOff() {
+        auto switchOff = [this] {
+            gameObject().SetActive(false);
+            return flag;
+        };
+        co_await WaitUntil(switchOff);
+        Note("never");
     }
     // Deactivates its own object in the middle of a step.
     Routine SwitchOffSelf() {
@@ -163,6 +174,26 @@ TEST_F(Routines, DeactivatingItsOwnObjectFinishesTheStepThenEnds) {
     world.StepFrames(3);
     EXPECT_THAT(Take(), ElementsAre("before", "after"));
     EXPECT_EQ(Scheduler::RoutineCount(), 0);
+}
+
+TEST_F(Routines, AConditionThatSwitchesItsObjectOffEndsItsRoutine) {
+    runner.flag = true;
+    runner.StartCoroutine(runner.UntilSwitchedOff());
+    world.StepFrames(2);
+    runner.gameObject().SetActive(true);
+    world.StepFrames(2);
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_EQ(Scheduler::RoutineCount(), 0);
+}
+
+TEST_F(Routines, AnEndlessWaitNeverEnds) {
+    runner.StartCoroutine(runner.Scaled(std::numeric_limits<double>::infinity(), "infinite"));
+    runner.StartCoroutine(runner.Scaled(1e300, "huge"));
+    auto& recorder = runner.gameObject().AddComponent<Recorder>();
+    recorder.Invoke("Tick", std::numeric_limits<float>::infinity());
+    world.StepFrames(100);
+    EXPECT_EQ(Scheduler::RoutineCount(), 2);
+    EXPECT_TRUE(recorder.IsInvoking("Tick"));
 }
 
 TEST_F(Routines, SceneLoadEndsTheSceneRoutinesButNotPersistentOnes) {

@@ -48,6 +48,8 @@ const AuthoringError kErrors[] = {
     {"UnknownObjectField", R"("colour": "red")", "/Level/Leaf: colour: unknown field"},
     {"WrongObjectValue", R"("active": "yes")",
      "/Level/Leaf: active: expected true or false, found a string"},
+    {"NumberBeyondEveryRange", R"("layer": 18446744073709551615)",
+     "/Level/Leaf: layer: number 18446744073709551615 is out of range"},
     {"ShortPosition", R"("transform": {"position": [1, 2]})",
      "/Level/Leaf: transform.position: expected an array of 3 numbers"},
     {"UnknownTransformField", R"("transform": {"size": 1})",

@@ -20,7 +20,7 @@ std::vector<int> Draws(int n) {
 }
 
 TEST(Random, TheSameSeedGivesTheSameDrawsOnEveryRun) {
-    testing::World world;
+    engine::testing::World world;
     Random::InitState(42);
     // Fixed numbers: a change of generator would change every seeded game run.
     EXPECT_EQ(Draws(5), (std::vector<int>{683, 962, 395, 347, 394}));
@@ -33,17 +33,17 @@ TEST(Random, TheSameSeedGivesTheSameDrawsOnEveryRun) {
 TEST(Random, EachWorldStartsFromTheDefaultSeed) {
     std::vector<int> first;
     {
-        testing::World world;
+        engine::testing::World world;
         first = Draws(20);
     }
-    testing::World world;
+    engine::testing::World world;
     EXPECT_EQ(Draws(20), first);
     Random::InitState(Random::kDefaultSeed);
     EXPECT_EQ(Draws(20), first);
 }
 
 TEST(Random, WholeNumberRangesLeaveOutTheTop) {
-    testing::World world;
+    engine::testing::World world;
     std::set<int> seen;
     for (int i = 0; i < 10000; ++i)
         seen.insert(Random::Range(-1, 2));
@@ -55,7 +55,7 @@ TEST(Random, WholeNumberRangesLeaveOutTheTop) {
 }
 
 TEST(Random, FloatRangesKeepBothEnds) {
-    testing::World world;
+    engine::testing::World world;
     float lo = 1, hi = -1;
     for (int i = 0; i < 100000; ++i) {
         float v = Random::Range(-1.0f, 1.0f);

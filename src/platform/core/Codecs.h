@@ -6,7 +6,9 @@
 #include "platform/core/Schema.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -32,11 +34,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Read(const Json& v, T& out, LoadContext& ctx) {
         if (!v.is_number_integer())
             return ctx.Error("expected a whole number, found " + detail::JsonKind(v));
-        auto n = v.get<long long>();
-        if (n < static_cast<long long>(std::numeric_limits<T>::min()) ||
-            (n > 0 && static_cast<unsigned long long>(n) > std::numeric_limits<T>::max()))
-            return ctx.Error("number " + std::to_string(n) + " is out of range");
-        out = static_cast<T>(n);
+        // Numbers above the signed range arrive unsigned; reading them signed would wrap.
+        const bool fits = v.is_number_unsigned() ? std::in_range<T>(v.get<std::uint64_t>())
+                                                 : std::in_range<T>(v.get<std::int64_t>());
+        if (!fits)
+            return ctx.Error("number " + v.dump() + " is out of range");
+        out = v.get<T>();
     }
     static Json Write(T v, const WriteContext&) { return v; }
 };

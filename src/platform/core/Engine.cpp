@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/Random.h"
 #include "platform/core/Schema.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -480,6 +481,7 @@ void Engine::Reset() {
     timedDestroys_.clear();
     tags_.clear();
     activeSceneHandle_ = 1;
+    Random::InitState(Random::kDefaultSeed);
     Scheduler::Reset();
     for (auto& fn : staticResets_)
         fn();

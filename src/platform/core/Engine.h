@@ -18,7 +18,6 @@ class Engine {
 public:
     // Object ownership. Scene handle 0 holds persistent objects.
     static GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool dormant);
-    [[nodiscard]] static const std::vector<GameObject*>& Roots() { return roots_; }
     [[nodiscard]] static int ActiveSceneHandle() { return activeSceneHandle_; }
     static void SetActiveSceneHandle(int handle) { activeSceneHandle_ = handle; }
 
@@ -68,10 +67,6 @@ public:
     }
     static void LogUnitError(const Object* where, std::string_view what, std::string_view error);
 
-    // Every component of the world in handler order, for tools and tests.
-    template <class F> static void ForEachComponent(F&& f) {
-        ForEachOrdered([&](Component& c) { f(c); });
-    }
     [[nodiscard]] static std::size_t ObjectCount() { return owned_.size(); }
 
     // Destroys everything and runs the registered static resets (tests, shutdown).

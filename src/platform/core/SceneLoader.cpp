@@ -10,6 +10,14 @@ namespace engine::SceneLoader {
 namespace {
 
 struct BuildState {
+    BuildState(Built& built, std::string file, int handle) : out(built), sceneHandle(handle) {
+        ctx.file = std::move(file);
+        ctx.diagnostics = &built.diagnostics;
+        ctx.fixups = &fixups;
+    }
+    BuildState(const BuildState&) = delete; // ctx points into it
+    BuildState& operator=(const BuildState&) = delete;
+
     Built& out;
     LoadContext ctx;
     std::vector<std::function<void()>> fixups;
@@ -226,10 +234,7 @@ Built Build(const std::string& text, const std::string& fileLabel, int sceneHand
     Json doc = Parse(text, fileLabel, out.diagnostics);
     if (!out.ok())
         return out;
-    BuildState st{out, {}, {}, sceneHandle};
-    st.ctx.file = fileLabel;
-    st.ctx.diagnostics = &out.diagnostics;
-    st.ctx.fixups = &st.fixups;
+    BuildState st(out, fileLabel, sceneHandle);
     if (!doc.is_object()) {
         st.ctx.Error("a scene file holds an object with \"objects\", \"templates\", \"assets\"");
         return out;
@@ -287,10 +292,7 @@ Built BuildTemplate(const std::string& text, const std::string& fileLabel) {
     Json doc = Parse(text, fileLabel, out.diagnostics);
     if (!out.ok())
         return out;
-    BuildState st{out, {}, {}, 0};
-    st.ctx.file = fileLabel;
-    st.ctx.diagnostics = &out.diagnostics;
-    st.ctx.fixups = &st.fixups;
+    BuildState st(out, fileLabel, 0);
     st.ctx.findAsset = [](const std::string&) -> Asset* { return nullptr; };
     st.ctx.findObject = Finder(&out.templates, &out, nullptr);
     GameObject* root = BuildObject(doc, nullptr, st);
@@ -335,10 +337,7 @@ GameObject& Clone(const GameObject& original, Transform* parent) {
     Json node = Serialize(original, wctx);
     node["name"] = original.name + "(Clone)";
     Built out;
-    BuildState st{out, {}, {}, Engine::ActiveSceneHandle()};
-    st.ctx.file = "clone of " + original.Path();
-    st.ctx.diagnostics = &out.diagnostics;
-    st.ctx.fixups = &st.fixups;
+    BuildState st(out, "clone of " + original.Path(), Engine::ActiveSceneHandle());
     GameObject* root = nullptr;
     st.ctx.findObject = [&root](const std::string& key) -> GameObject* {
         if (key.rfind("./", 0) != 0 || !root)

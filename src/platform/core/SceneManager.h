@@ -36,7 +36,6 @@ public:
     static std::vector<std::string> LoadFromText(const std::string& text, const std::string& name,
                                                  int buildIndex = -1);
     static void RunPendingLoad();
-    [[nodiscard]] static bool LoadPending() { return pending_; }
     // A shared template from content/templates/<name>.json, built once.
     static GameObject* SharedTemplate(const std::string& name);
     // What a scene file gets wrong, without loading it.

@@ -82,7 +82,9 @@ std::string Demangle(const char* name) {
 void Registry::Add(TypeInfo info) {
     auto& r = R();
     if (auto it = r.byName.find(info.name); it != r.byName.end()) {
-        *it->second = std::move(info); // registering again replaces the entry
+        // Registering again replaces the entry; the type it named no longer maps to it.
+        r.byType.erase(it->second->type);
+        *it->second = std::move(info);
         r.byType[it->second->type] = it->second;
         return;
     }
@@ -116,13 +118,6 @@ const TypeInfo& Registry::Of(const Component& c) {
     info.type = type;
     Add(std::move(info));
     return *Find(type);
-}
-
-std::vector<const TypeInfo*> Registry::All() {
-    std::vector<const TypeInfo*> out;
-    for (auto& t : R().types)
-        out.push_back(t.get());
-    return out;
 }
 
 OpResult CallOp(Component& component, std::string_view opName, const Json* arg) {

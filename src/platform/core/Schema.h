@@ -213,7 +213,6 @@ public:
     [[nodiscard]] static const TypeInfo* Find(std::type_index type);
     // The type of an object, registering an unknown component type on the fly (tests).
     [[nodiscard]] static const TypeInfo& Of(const Component& c);
-    [[nodiscard]] static std::vector<const TypeInfo*> All();
 
 private:
     static void Add(TypeInfo info);

@@ -4,10 +4,18 @@
 
 namespace engine {
 
+namespace {
+
+// The stored value when it has type T, else the fallback.
+template <class T, class Stored> T ValueOr(const Stored* stored, const T& fallback) {
+    const T* typed = stored ? std::get_if<T>(stored) : nullptr;
+    return typed ? *typed : fallback;
+}
+
+} // namespace
+
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-    const auto* value = PrefsStore::Find(key);
-    const auto* i = value ? std::get_if<int>(value) : nullptr;
-    return i ? *i : defaultValue;
+    return ValueOr(PrefsStore::Find(key), defaultValue);
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
@@ -15,9 +23,7 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    const auto* value = PrefsStore::Find(key);
-    const auto* f = value ? std::get_if<float>(value) : nullptr;
-    return f ? *f : defaultValue;
+    return ValueOr(PrefsStore::Find(key), defaultValue);
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
@@ -25,9 +31,7 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    const auto* value = PrefsStore::Find(key);
-    const auto* s = value ? std::get_if<std::string>(value) : nullptr;
-    return s ? *s : defaultValue;
+    return ValueOr(PrefsStore::Find(key), defaultValue);
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {

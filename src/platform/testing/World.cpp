@@ -35,17 +35,18 @@ World::World(Options options) : frameUs_(SecondsToUs(options.frameSeconds)) {
 }
 
 World::~World() {
-    PrefsStore::Close();
     ResetStatics();
 }
 
 void World::ResetStatics() {
+    PrefsStore::Close();
     Engine::Reset();
     SceneManager::Reset();
     Physics::Reset();
     Services::Reset();
     Time::Reset();
     Log::Reset();
+    Log::SetKeepEntries(true);
 }
 
 std::vector<std::string> World::LoadSceneText(const std::string& text, const std::string& name,

@@ -93,8 +93,11 @@ bool Due(RoutineEntry& e) {
         if (Time::frameCount <= p.frame)
             return false;
         bool ready = false;
+        // Running while polled: a condition that ends its own routine must not free itself.
+        e.running = true;
         bool ok = Engine::Guard(e.owner, "routine condition", [&] { ready = p.until(); });
-        if (!ok) {
+        e.running = false;
+        if (!ok || e.killed) {
             Finish(e);
             return false;
         }
@@ -144,7 +147,7 @@ void RunDueRoutines() {
     std::size_t n = r.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *r[i];
-        if (!e.finished && !e.running && Due(e) && !e.finished)
+        if (!e.finished && !e.running && Due(e))
             Resume(e);
     }
     Compact();

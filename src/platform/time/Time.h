@@ -36,7 +36,7 @@ private:
     static inline std::int64_t fixedAccumulatorUs_ = 0;
 };
 
-// Seconds to whole microseconds, rounded to nearest.
+// Seconds to whole microseconds, rounded to nearest; infinities saturate, NaN is 0.
 [[nodiscard]] std::int64_t SecondsToUs(double seconds);
 
 } // namespace engine
