@@ -34,7 +34,7 @@ void SpreadOverPlane(int n, bool moving) {
     std::uniform_real_distribution<float> extent(0.8f, 2.2f);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     for (int i = 0; i < n; ++i) {
-        GameObject& go = CreateGameObject("C" + std::to_string(i));
+        GameObject& go = CreateGameObject(std::string("C").append(std::to_string(i)));
         go.transform().SetPosition({static_cast<float>(i % side) * 2.0f + jitter(rng), 0,
                                     static_cast<float>(i / side) * 2.0f + jitter(rng)});
         if (i % 3 == 0) {

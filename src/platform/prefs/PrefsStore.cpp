@@ -39,7 +39,8 @@ StoreState& State() {
 }
 
 std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string out = path.string();
+    return out.insert(0, 1, '"').append(1, '"');
 }
 
 std::string Described(const fs::path& path) {

@@ -69,7 +69,9 @@ std::string FormatFloat(float f) {
 }
 
 std::string FormatVector(Vector3 v) {
-    return "(" + FormatFloat(v.x) + ", " + FormatFloat(v.y) + ", " + FormatFloat(v.z) + ")";
+    std::string out = "(";
+    out.append(FormatFloat(v.x)).append(", ").append(FormatFloat(v.y)).append(", ");
+    return out.append(FormatFloat(v.z)).append(")");
 }
 
 // Field values written from floats print as the float's shortest form, not the double's.

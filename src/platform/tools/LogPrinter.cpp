@@ -49,7 +49,7 @@ void LogPrinter::Print(const LogEntry& entry) {
     std::string prefix = Stamp(entry.gameTimeUs) + " " + std::string(LogLevelName(entry.level));
     out_ << prefix << ": ";
     // Continuation lines line up under the message.
-    const std::string indent = "\n" + std::string(prefix.size() + 2, ' ');
+    const std::string indent = std::string(1, '\n').append(prefix.size() + 2, ' ');
     for (char c : entry.message) {
         if (c == '\n')
             out_ << indent;
