@@ -7,6 +7,8 @@
 #include "AdsManager/AdmobAdManager.h"
 #include "AdsSplash.h"
 #include "FirebaseRemoteConfigManager.h"
+#include "Script/Garage.h"
+#include "Script/LevelsTT.h"
 #include "Shaderss/Ui_Fade.h"
 #include "Weathers/SkyboxBlender.h"
 #include "Weathers/Weather.h"
@@ -34,4 +36,14 @@ void RegisterAllTypes() {
     Registry::Register<FirebaseRemoteConfigManager>("FirebaseRemoteConfigManager");
     engine::Engine::AddStaticReset(&AdmobAdManager::ResetStatics);
     engine::Engine::AddStaticReset(&FirebaseRemoteConfigManager::ResetStatics);
+
+    // Story levels.
+    Registry::Register<Garage>("Garage");
+    engine::Engine::AddStaticReset(&Garage::ResetStatics);
+
+    // Front end.
+    Registry::Register<LevelsTT>("LevelsTT");
+    engine::Engine::AddStaticReset(&LevelsTT::ResetStatics);
+
+    // Parking-jam mode.
 }

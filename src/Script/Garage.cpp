@@ -1,0 +1,5 @@
+#include "Garage.h"
+
+using namespace engine;
+
+void Garage::Describe(Schema<Garage>& s) {}

@@ -1,0 +1,5 @@
+#include "LevelsTT.h"
+
+using namespace engine;
+
+void LevelsTT::Describe(Schema<LevelsTT>& s) {}
