@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only when one is missing.
+# Installs the Debian packages the build needs, and any named as arguments, only when one is
+# missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev)
+          libbenchmark-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
     [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
