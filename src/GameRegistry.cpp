@@ -9,6 +9,7 @@
 #include "FirebaseRemoteConfigManager.h"
 #include "Script/Garage.h"
 #include "Script/LevelsTT.h"
+#include "Script/progresstime.h"
 #include "Shaderss/Ui_Fade.h"
 #include "Weathers/SkyboxBlender.h"
 #include "Weathers/Weather.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
 
     // Story levels.
     Registry::Register<Garage>("Garage");
+    Registry::Register<progresstime>("progresstime");
     engine::Engine::AddStaticReset(&Garage::ResetStatics);
 
     // Front end.
