@@ -6,9 +6,17 @@
 
 #include "AdsManager/AdmobAdManager.h"
 #include "AdsSplash.h"
+#include "Animations/CollisionShake.h"
 #include "FirebaseRemoteConfigManager.h"
+#include "Script/CarDestroyHandler.h"
+#include "Script/CarSpawner.h"
+#include "Script/FastTimeline.h"
 #include "Script/Garage.h"
 #include "Script/LevelsTT.h"
+#include "Script/Meter.h"
+#include "Script/NextCP.h"
+#include "Script/PlayerTagChecker.h"
+#include "Script/Slowmo.h"
 #include "Script/progresstime.h"
 #include "Shaderss/Ui_Fade.h"
 #include "Weathers/SkyboxBlender.h"
@@ -42,6 +50,14 @@ void RegisterAllTypes() {
     Registry::Register<Garage>("Garage");
     Registry::Register<progresstime>("progresstime");
     engine::Engine::AddStaticReset(&Garage::ResetStatics);
+    Registry::Register<CarSpawner>("CarSpawner");
+    Registry::Register<CarDestroyHandler>("CarDestroyHandler");
+    Registry::Register<NextCP>("NextCP");
+    Registry::Register<Meter>("Meter");
+    Registry::Register<Slowmo>("Slowmo");
+    Registry::Register<FastTimeline>("FastTimeline");
+    Registry::Register<CollisionShake>("CollisionShake");
+    Registry::Register<PlayerTagChecker>("PlayerTagChecker");
 
     // Front end.
     Registry::Register<LevelsTT>("LevelsTT");

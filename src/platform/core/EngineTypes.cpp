@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterAnimTypes();
     RegisterRenderTypes();
     RegisterAudioTypes();
+    RegisterVehicleTypes();
 }
 
 } // namespace engine
