@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineTypes.h"
 #include "platform/core/Schema.h"
+#include "platform/minimap/Minimap.h"
 
 #include "AdsManager/AdmobAdManager.h"
 #include "AdsSplash.h"
@@ -10,13 +11,17 @@
 #include "FirebaseRemoteConfigManager.h"
 #include "Script/CarDestroyHandler.h"
 #include "Script/CarSpawner.h"
+#include "Script/EventsManager.h"
 #include "Script/FastTimeline.h"
 #include "Script/Garage.h"
+#include "Script/Hit.h"
 #include "Script/LevelsTT.h"
 #include "Script/Meter.h"
 #include "Script/NextCP.h"
+#include "Script/OnCompletePanelEnabl.h"
 #include "Script/PlayerTagChecker.h"
 #include "Script/Slowmo.h"
+#include "Script/VolumeSaveController.h"
 #include "Script/progresstime.h"
 #include "Shaderss/Ui_Fade.h"
 #include "Weathers/SkyboxBlender.h"
@@ -46,7 +51,16 @@ void RegisterAllTypes() {
     engine::Engine::AddStaticReset(&AdmobAdManager::ResetStatics);
     engine::Engine::AddStaticReset(&FirebaseRemoteConfigManager::ResetStatics);
 
-    // Story levels.
+    // Story levels. The HUD holder publishes itself before the director stages the level, and
+    // the director before the volume slider reaches its indicators.
+    Registry::Register<Hit>("Hit", -30);
+    Registry::Register<EventsManager>("EventsManager", -20);
+    Registry::Register<VolumeSaveController>("VolumeSaveController", -10);
+    Registry::Register<OnCompletePanelEnabl>("OnCompletePanelEnabl");
+    engine::Engine::AddStaticReset(&Hit::ResetStatics);
+    engine::Engine::AddStaticReset(&EventsManager::ResetStatics);
+    engine::Engine::AddStaticReset(&VolumeSaveController::ResetStatics);
+    engine::Minimap::SetTargetRule(&Hit::MinimapTarget);
     Registry::Register<Garage>("Garage");
     Registry::Register<progresstime>("progresstime");
     engine::Engine::AddStaticReset(&Garage::ResetStatics);

@@ -2,6 +2,8 @@
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/character/CharacterTypes.h"
+#include "platform/minimap/MinimapTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -16,6 +18,8 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterAudioTypes();
     RegisterVehicleTypes();
+    RegisterMinimapTypes();
+    RegisterCharacterTypes();
 }
 
 } // namespace engine

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The vehicle package's component types.
+// The vehicle package's component types and the reset of its process-wide state.
 void RegisterVehicleTypes();
 
 } // namespace engine

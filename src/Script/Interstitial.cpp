@@ -1,0 +1,7 @@
+#include "Script/Interstitial.h"
+
+#include "AdsManager/AdmobAdManager.h"
+
+void RequestInterstitial() {
+    AdmobAdManager::instance->ShowAdmobInterstitialAd();
+}

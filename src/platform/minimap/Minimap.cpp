@@ -1,0 +1,29 @@
+#include "platform/minimap/Minimap.h"
+
+#include "platform/core/Schema.h"
+#include "platform/render/Camera.h"
+
+namespace engine {
+
+void Minimap::Describe(Schema<Minimap>& s) {
+    s.Field("target", &Minimap::target);
+    s.Field("camera", &Minimap::camera);
+    s.Field("height", &Minimap::height);
+    s.Field("rotateWithTarget", &Minimap::rotateWithTarget);
+}
+
+void Minimap::LateUpdate() {
+    if (targetRule_)
+        targetRule_(*this);
+    GameObject* followed = target.get();
+    Camera* cam = camera.get();
+    if (!followed || !cam)
+        return;
+    const Transform& t = followed->transform();
+    Transform& view = cam->transform();
+    view.SetPosition(t.position() + Vector3::up() * height);
+    const float yaw = rotateWithTarget ? t.eulerAngles().y : 0.0f;
+    view.SetRotation(Quaternion::Euler(90.0f, yaw, 0.0f));
+}
+
+} // namespace engine
