@@ -23,6 +23,16 @@
 #include "Script/Slowmo.h"
 #include "Script/VolumeSaveController.h"
 #include "Script/progresstime.h"
+#include "Scripts/AlControl.h"
+#include "Scripts/BlockBox.h"
+#include "Scripts/Border.h"
+#include "Scripts/Destroy.h"
+#include "Scripts/GameManager.h"
+#include "Scripts/GateControl.h"
+#include "Scripts/MenuManager.h"
+#include "Scripts/NewMonoBehaviourScript.h"
+#include "Scripts/PlayerControl.h"
+#include "Scripts/SwipeControl.h"
 #include "Shaderss/Ui_Fade.h"
 #include "Weathers/SkyboxBlender.h"
 #include "Weathers/Weather.h"
@@ -78,4 +88,15 @@ void RegisterAllTypes() {
     engine::Engine::AddStaticReset(&LevelsTT::ResetStatics);
 
     // Parking-jam mode.
+    Registry::Register<GameManager>("GameManager");
+    Registry::Register<PlayerControl>("PlayerControl");
+    Registry::Register<BlockBox>("BlockBox");
+    Registry::Register<Border>("Border");
+    Registry::Register<Destroy>("Destroy");
+    Registry::Register<GateControl>("GateControl");
+    Registry::Register<NewMonoBehaviourScript>("NewMonoBehaviourScript");
+    Registry::Register<AlControl>("AlControl");
+    Registry::Register<MenuManager>("MenuManager");
+    Registry::Register<SwipeControl>("SwipeControl");
+    engine::Engine::AddStaticReset(&GameManager::ResetStatics);
 }

@@ -3,9 +3,12 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/character/CharacterTypes.h"
+#include "platform/input/InputStep.h"
 #include "platform/minimap/MinimapTypes.h"
+#include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/transition/ScreenTransition.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -20,6 +23,9 @@ void RegisterEngineTypes() {
     RegisterVehicleTypes();
     RegisterMinimapTypes();
     RegisterCharacterTypes();
+    RegisterInputTypes();
+    RegisterNavTypes();
+    RegisterTransitionTypes();
 }
 
 } // namespace engine

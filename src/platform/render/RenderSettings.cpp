@@ -9,6 +9,7 @@ void RenderSettings::Reset() {
     fogColor = kDefaultFogColor;
     fogDensity = kDefaultFogDensity;
     ambientSkyColor = kDefaultAmbientSkyColor;
+    ambientLight = kDefaultAmbientSkyColor;
 }
 
 } // namespace engine

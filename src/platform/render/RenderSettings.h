@@ -21,6 +21,8 @@ public:
     static inline Color fogColor = kDefaultFogColor;
     static inline float fogDensity = kDefaultFogDensity;
     static inline Color ambientSkyColor = kDefaultAmbientSkyColor;
+    // The flat ambient light colour.
+    static inline Color ambientLight = kDefaultAmbientSkyColor;
 
     // Back to the defaults (engine reset).
     static void Reset();

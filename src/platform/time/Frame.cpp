@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputStep.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/MainThreadQueue.h"
@@ -13,6 +14,7 @@ namespace engine {
 void RunFrame(std::int64_t realFrameUs) {
     Time::BeginFrame(realFrameUs);
     MainThreadQueue::Drain();
+    RunInputStep();
     Engine::RunPendingStarts();
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
         Engine::DispatchFixedUpdate();

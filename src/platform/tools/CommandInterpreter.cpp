@@ -1,8 +1,12 @@
 #include "platform/tools/CommandInterpreter.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Schema.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/tools/LogPrinter.h"
 #include "platform/ui/Button.h"
@@ -117,6 +121,14 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
         {"wait", 1, 1, "wait SECONDS", "run frames for SECONDS of frame time", &C::Wait},
         {"frames", 1, 1, "frames N", "run N frames", &C::Frames},
         {"tap", 1, 1, "tap PATH", "click the Button of the object at PATH", &C::Tap},
+        {"touch", 2, 2, "touch X Y",
+         "touch the screen at pixel X, Y (from the bottom left) and lift", &C::TouchAt},
+        {"swipe", 2, 3, "swipe PATH|X Y DIR",
+         "drag a finger from the object's screen point (or pixel X, Y) toward DIR: left, right, "
+         "up or down",
+         &C::SwipeFrom},
+        {"load", 1, 1, "load SCENE",
+         "load a scene of the build list by name and run its first frame", &C::Load},
         {"signal", 2, 3, "signal PATH OP [VALUE]",
          "call the named operation OP on every component of PATH that has it", &C::Signal},
         {"set-active", 2, 2, "set-active PATH on|off", "activate or deactivate an object",
@@ -290,6 +302,79 @@ std::string CommandInterpreter::Tap(const Args& a) {
     if (!button->interactable)
         return "the Button of " + path + " is not interactable";
     button->Click();
+    return "";
+}
+
+// Frames until every queued touch change has been seen.
+void CommandInterpreter::PlayTouches() {
+    while (Input::HasQueuedChanges())
+        if (!loop_.StepFrame()) {
+            limitHit_ = true;
+            return;
+        }
+}
+
+std::string CommandInterpreter::ScreenPoint(const Args& a, std::size_t first, Vector3& at) const {
+    auto x = ParseNumber(a[first].text);
+    auto y = first + 1 < a.size() ? ParseNumber(a[first + 1].text) : std::nullopt;
+    if (!x || !y)
+        return "a screen point is two numbers of pixels, X and Y; not " + Quoted(a[first].text) +
+               (first + 1 < a.size() ? " " + Quoted(a[first + 1].text) : std::string());
+    at = {static_cast<float>(*x), static_cast<float>(*y), 0};
+    return "";
+}
+
+std::string CommandInterpreter::TouchAt(const Args& a) {
+    Vector3 at;
+    if (std::string error = ScreenPoint(a, 0, at); !error.empty())
+        return error;
+    Input::QueueTap(0, at);
+    PlayTouches();
+    return "";
+}
+
+std::string CommandInterpreter::SwipeFrom(const Args& a) {
+    static const std::pair<std::string_view, Vector3> directions[] = {
+        {"left", {-1, 0, 0}}, {"right", {1, 0, 0}}, {"up", {0, 1, 0}}, {"down", {0, -1, 0}}};
+    const std::string& name = a.back().text;
+    auto dir = std::find_if(std::begin(directions), std::end(directions),
+                            [&](const auto& d) { return d.first == name; });
+    if (dir == std::end(directions))
+        return "swipe goes left, right, up or down, not " + Quoted(name);
+    Vector3 from;
+    if (a.size() == 3) {
+        if (std::string error = ScreenPoint(a, 0, from); !error.empty())
+            return error;
+    } else {
+        std::string error;
+        GameObject* go = Find(a[0].text, error);
+        if (!go)
+            return error;
+        Ref<Camera> cam = Camera::main();
+        if (!cam)
+            return "there is no main camera to see " + go->Path() + " through";
+        from = cam->WorldToScreenPoint(go->transform().position());
+        if (from.z <= 0 || from.x < 0 || from.y < 0 || from.x >= Screen::width() ||
+            from.y >= Screen::height())
+            return go->Path() + " is not on the screen";
+        from.z = 0;
+    }
+    Input::QueueDrag(0, from, from + dir->second * kSwipePixels, kSwipeMoves);
+    PlayTouches();
+    return "";
+}
+
+std::string CommandInterpreter::Load(const Args& a) {
+    const auto& list = SceneManager::BuildList();
+    if (std::find(list.begin(), list.end(), a[0].text) == list.end())
+        return "no scene " + Quoted(a[0].text) + " in the build list";
+    SceneManager::LoadScene(a[0].text);
+    // The load happens at the end of a frame; the new scene's start-up handlers run in the next.
+    for (int i = 0; i < 2; ++i)
+        if (!loop_.StepFrame()) {
+            limitHit_ = true;
+            break;
+        }
     return "";
 }
 

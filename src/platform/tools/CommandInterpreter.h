@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Math.h"
 #include "platform/tools/GameLoop.h"
 
 #include <istream>
@@ -45,6 +46,9 @@ private:
     std::string Wait(const Args& a);
     std::string Frames(const Args& a);
     std::string Tap(const Args& a);
+    std::string TouchAt(const Args& a);
+    std::string SwipeFrom(const Args& a);
+    std::string Load(const Args& a);
     std::string Signal(const Args& a);
     std::string SetActive(const Args& a);
     std::string Place(const Args& a);
@@ -59,9 +63,17 @@ private:
 
     // The object at a path, active or not; null with `error` set when there is none.
     GameObject* Find(const std::string& path, std::string& error) const;
+    // The pixel point given by a[first] and a[first + 1]; an error message, empty on success.
+    std::string ScreenPoint(const Args& a, std::size_t first, Vector3& at) const;
+    void PlayTouches();
     // Frames until the real frame clock has run `us`; false at the limit.
     bool RunFor(std::int64_t us);
     void Fail(std::string_view source, int lineNumber, const std::string& message);
+
+    // A swipe command's drag: long enough for any swipe threshold, in short steps so that the
+    // swipe starts close to where the finger went down.
+    static constexpr float kSwipePixels = 240.0f;
+    static constexpr int kSwipeMoves = 8;
 
     GameLoop& loop_;
     std::ostream& out_;
