@@ -122,6 +122,7 @@ void AdmobAdManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
     }
     Debug::Log("Interstitial ad loaded with response : " + ad->GetResponseInfo());
     _interstitialAd = std::move(ad);
+    interstitialShown_ = false;
     isLoadingIntersitialAd = true;
     RegisterReloadHandler(_interstitialAd);
 }
@@ -163,9 +164,14 @@ void AdmobAdManager::ShowAdmobInterstitialAd() {
     if (stopShowingAds)
         return;
     if (_interstitialAd && _interstitialAd->CanShowAd()) {
+        interstitialShown_ = true;
         _interstitialAd->Show();
         return;
     }
+    // An advert that expired before it was shown gets no event that would clear the busy flag:
+    // without this the interstitial would never load again in the run.
+    if (_interstitialAd && !interstitialShown_)
+        isLoadingIntersitialAd = false;
     LoadInterstitialAd();
     wentToBackground = false;
 }

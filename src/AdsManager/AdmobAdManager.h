@@ -99,6 +99,9 @@ public:
     static constexpr const char* kRewardedInterstitialKeyword = "free-coins";
 
 private:
+    // The held interstitial has been shown: its events, not a show request, replace it.
+    bool interstitialShown_ = false;
+
     struct BannerSlot;
     static const BannerSlot kTopLeft, kTopRight, kTop, kRectangleBottomLeft, kFullAdaptiveTop,
         kCustomWidthAdaptiveTop, kSmartTop;

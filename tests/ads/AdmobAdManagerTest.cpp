@@ -56,20 +56,22 @@ TEST_F(AdmobAdManagerThreaded, SecondShowRequestWhileLoadingStartsNoLoad) {
     EXPECT_FALSE(manager.wentToBackground);
 }
 
-TEST_F(AdmobAdManagerThreaded, LoadedInterstitialThatCannotShowIsKeptUntilAnEvent) {
+TEST_F(AdmobAdManagerThreaded, ShownInterstitialThatCannotShowIsKeptUntilAnEvent) {
     auto& manager = Build();
     manager.LoadInterstitialAd();
     int adId = Complete(AdFormat::Interstitial);
     EXPECT_TRUE(world_.LoggedContaining("Interstitial ad loaded with response : response sim-"));
-    ASSERT_TRUE(AdNetwork::Expire(adId));
-
     manager.ShowAdmobInterstitialAd();
-    EXPECT_EQ(Count(AdCallKind::Show), 0);
+    ASSERT_EQ(Count(AdCallKind::Show), 1);
+
+    // Shown, its events not yet in: a second request neither shows nor replaces it.
+    manager.ShowAdmobInterstitialAd();
+    EXPECT_EQ(Count(AdCallKind::Show), 1);
     EXPECT_EQ(Count(AdCallKind::Load, AdFormat::Interstitial), 1) << "the busy flag holds";
     EXPECT_EQ(manager._interstitialAd->Id(), adId);
 
     auto from = world_.Messages().size();
-    ASSERT_TRUE(AdNetwork::FireFailedToShow(adId, {AdErrorCode::Expired, "expired"}));
+    ASSERT_TRUE(AdNetwork::FireFailedToShow(adId, {AdErrorCode::Internal, "internal"}));
     Deliver();
     EXPECT_EQ(LinesSince(from), (std::vector<std::string>{"fail To load", "loading intersitial ad",
                                                           "intersitial ad fail to load"}));
@@ -77,6 +79,22 @@ TEST_F(AdmobAdManagerThreaded, LoadedInterstitialThatCannotShowIsKeptUntilAnEven
     EXPECT_EQ(Count(AdCallKind::Destroy, AdFormat::Interstitial), 1);
     EXPECT_EQ(manager._interstitialAd, nullptr);
     EXPECT_TRUE(manager.isLoadingIntersitialAd);
+}
+
+TEST_F(AdmobAdManagerThreaded, ExpiredInterstitialIsReplacedByTheNextShowRequest) {
+    auto& manager = Build();
+    manager.LoadInterstitialAd();
+    int adId = Complete(AdFormat::Interstitial);
+    ASSERT_TRUE(AdNetwork::Expire(adId));
+
+    manager.ShowAdmobInterstitialAd();
+    EXPECT_EQ(Count(AdCallKind::Show), 0);
+    EXPECT_EQ(Count(AdCallKind::Load, AdFormat::Interstitial), 2);
+    EXPECT_EQ(Count(AdCallKind::Destroy, AdFormat::Interstitial), 1);
+    EXPECT_EQ(manager._interstitialAd, nullptr);
+    EXPECT_TRUE(manager.isLoadingIntersitialAd);
+    EXPECT_NE(Complete(AdFormat::Interstitial), 0);
+    EXPECT_TRUE(manager._interstitialAd->CanShowAd());
 }
 
 TEST_F(AdmobAdManagerThreaded, ShownInterstitialReloadsWhenClosed) {
