@@ -159,6 +159,10 @@ void EventsManager::Start() {
     Screen::sleepTimeout = SleepTimeout::NeverSleep;
     instance = this;
     Hide(loading);
+    // Level select passes only staged numbers; any other is a scene or caller fault, named.
+    if (LevelsTT::LevelNo < 0 || LevelsTT::LevelNo >= Levels.Length())
+        throw RuntimeError("LevelsTT.LevelNo " + std::to_string(LevelsTT::LevelNo) +
+                           " names no level root: Levels holds " + std::to_string(Levels.Length()));
     Show(Levels[LevelsTT::LevelNo]);
     ModeGameplay();
 }

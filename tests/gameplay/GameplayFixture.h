@@ -1,15 +1,15 @@
 #pragma once
 
-#include "AdsManager/AdmobAdManager.h"
 #include "Script/EventsManager.h"
 #include "Script/Hit.h"
 #include "Script/LevelsTT.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/services/AdNetwork.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,7 @@ namespace gameplay_test {
 // leaves it. The ad network is manual: nothing loads unless a test says so.
 class GameplayTest : public ::testing::Test {
 protected:
-    GameplayTest() {
-        engine::AdNetwork::SetManual(true);
-        auto diagnostics = world_.LoadSceneText(
-            R"({"objects": [{"name": "Ads", "components": [
-                 {"type": "AdmobAdManager", "interstitialAdID": "inter-1"}]}]})",
-            "Boot", 0);
-        EXPECT_TRUE(diagnostics.empty());
-    }
+    GameplayTest();
 
     // Loads "FarmerGamePlay" for a level number and runs its first frame (the start-up pass).
     void Play(int level, float timeScale = 1.0f) {
@@ -55,16 +48,25 @@ protected:
         return world_.Messages(engine::LogLevel::Info);
     }
     // Interstitial requests so far: each is a show of a loaded advert or a new load.
-    [[nodiscard]] static int InterstitialRequests() {
-        int n = 0;
-        for (const auto& call : engine::AdNetwork::Calls())
-            if (call.format == engine::AdFormat::Interstitial &&
-                (call.kind == engine::AdCallKind::Load || call.kind == engine::AdCallKind::Show))
-                ++n;
-        return n;
-    }
+    // The manager asks for one load at a time, so a test that requests twice lets the first
+    // load complete between the two.
+    [[nodiscard]] static int InterstitialRequests();
+    void CompleteInterstitialLoad();
     // Real seconds of frames at the current time scale.
     void Advance(double seconds) { world_.Advance(seconds); }
+    // Frames of the fixed 20 ms.
+    void Frames(int n) { world_.StepFrames(n); }
+    [[nodiscard]] bool Self(const std::string& path) const { return world_.Get(path).activeSelf(); }
+    // Where a placement put an object: exactly the marker's pose.
+    void ExpectAt(const std::string& path, const std::string& marker) const {
+        const auto& t = world_.Get(path).transform();
+        const auto& m = world_.Get(marker).transform();
+        EXPECT_EQ(t.position(), m.position()) << path << " at " << marker;
+        EXPECT_EQ(t.rotation(), m.rotation()) << path << " turned as " << marker;
+    }
+    template <class T> [[nodiscard]] T& Comp(const std::string& path) const {
+        return world_.Get<T>(path);
+    }
 
     engine::testing::World world_;
 };
