@@ -2,6 +2,8 @@
 // or a prompt, printing the engine log with game-time stamps.
 
 #include "GameRegistry.h"
+#include "GameState.h"
+#include "Script/LevelsTT.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
@@ -66,6 +68,9 @@ std::string Plan(const AppOptions& o, RunPlan& plan) {
 void StartEngine(const RunPlan& plan) {
     Log::SetKeepEntries(false);
     RegisterAllTypes();
+    CommandInterpreter::SetStateReport(&PrintGameState);
+    if (plan.options.level)
+        LevelsTT::LevelNo = *plan.options.level;
     Services::Install();
     RemoteConfig::DefaultInstance().SetSource(plan.remoteConfig);
     PrefsStore::Open(plan.prefs);

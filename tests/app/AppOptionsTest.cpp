@@ -9,10 +9,10 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(AppOptions, ReadsEveryOptionInBothForms) {
-    auto parsed =
-        ParseAppOptions({"--realtime", "--seconds", "15", "--prefs=/tmp/p.sqlite", "--script",
-                         "s.txt", "--interactive", "--scene", "Splash", "--remote-config",
-                         "http://127.0.0.1:8080/config", "--content=/data/content"});
+    auto parsed = ParseAppOptions({"--realtime", "--seconds", "15", "--prefs=/tmp/p.sqlite",
+                                   "--script", "s.txt", "--interactive", "--scene", "Splash",
+                                   "--remote-config", "http://127.0.0.1:8080/config",
+                                   "--content=/data/content", "--level", "4"});
     ASSERT_EQ(parsed.error, "");
     const AppOptions& o = parsed.options;
     EXPECT_TRUE(o.realtime);
@@ -24,6 +24,8 @@ TEST(AppOptions, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.scene, "Splash");
     EXPECT_EQ(o.remoteConfig, "http://127.0.0.1:8080/config");
     EXPECT_EQ(o.content, "/data/content");
+    EXPECT_EQ(o.level, 4);
+    EXPECT_EQ(ParseAppOptions({}).options.level, std::nullopt);
     EXPECT_TRUE(ParseAppOptions({"-h"}).options.help);
 }
 
@@ -46,6 +48,9 @@ TEST(AppOptions, RefusesBadCommandLinesNamingTheFault) {
         {{"--remote-config", "https://example.org/c.json"}, "file path or an http:// address"},
         {{"--prefs", ""}, "--prefs needs a path"},
         {{"--realtime=yes"}, "--realtime takes no value"},
+        {{"--level", "-1"}, "--level needs a whole level number"},
+        {{"--level", "2.5"}, "--level needs a whole level number"},
+        {{"--level", "99999999999"}, "--level needs a whole level number"},
     };
     for (const Case& c : cases)
         EXPECT_THAT(ParseAppOptions(c.args).error, HasSubstr(c.error)) << c.args.front();
@@ -61,6 +66,7 @@ TEST(AppOptions, HelpDocumentsEveryOptionAndCommand) {
                              "--scene",
                              "--remote-config",
                              "--content",
+                             "--level",
                              "--help",
                              "wait SECONDS",
                              "frames N",
@@ -68,7 +74,7 @@ TEST(AppOptions, HelpDocumentsEveryOptionAndCommand) {
                              "signal PATH OP",
                              "set-active PATH on|off",
                              "place PATH MARKERPATH",
-                             "state PATH",
+                             "state [PATH]",
                              "prefs",
                              "scene",
                              "timescale X",

@@ -101,4 +101,17 @@ TEST_F(GameProcess, TheDefaultPreferenceStoreIsCreatedInTheUsersDataDirectory) {
     EXPECT_TRUE(fs::is_regular_file(data / "farmgame" / "prefs.sqlite")) << run.output;
 }
 
+TEST_F(GameProcess, ALevelNumberStartsThatStoryLevelAndStateShowsItsHud) {
+    std::string script = WriteScript("wait 3.5\nstate\n");
+    Outcome run =
+        RunGame("--scene FarmerGamePlay --level 5 --script " + script + " --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("info: L6"));
+    EXPECT_THAT(run.output, HasSubstr("gameplay: level 5, time scale 1"));
+    EXPECT_THAT(run.output, HasSubstr("coins: \"0\""));
+    EXPECT_THAT(run.output,
+                HasSubstr("panels: pause hidden, level complete hidden, level failed hidden"));
+    EXPECT_THAT(run.output, ::testing::Not(HasSubstr("error")));
+}
+
 } // namespace

@@ -33,6 +33,15 @@ std::string SetScene(AppOptions& o, const std::string& v) {
     return "";
 }
 
+std::string SetLevel(AppOptions& o, const std::string& v) {
+    int level = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), level);
+    if (ec != std::errc() || end != v.data() + v.size() || level < 0)
+        return "--level needs a whole level number, 0 or more, not \"" + v + "\"";
+    o.level = level;
+    return "";
+}
+
 std::string SetRemoteConfig(AppOptions& o, const std::string& v) {
     if (v.find("://") != std::string::npos && !v.starts_with("http://"))
         return "--remote-config takes a file path or an http:// address, not \"" + v + "\"";
@@ -53,6 +62,7 @@ const std::map<std::string, Setter>& ValueOptions() {
     static const std::map<std::string, Setter> options = {
         {"--seconds", SetSeconds},
         {"--scene", SetScene},
+        {"--level", SetLevel},
         {"--remote-config", SetRemoteConfig},
         {"--prefs", PathSetter(&AppOptions::prefs, "--prefs")},
         {"--script", PathSetter(&AppOptions::script, "--script")},
@@ -120,6 +130,8 @@ Options:
   --script FILE          run the commands in FILE, then go on up to --seconds if given
   --interactive          read commands from a prompt on standard input (after --script, if any)
   --scene NAME           start at the scene NAME instead of build index 0
+  --level N              the story level that the gameplay scene stages, set before the first
+                         scene loads (with --scene FarmerGamePlay: play level N directly)
   --prefs PATH           preference store file
                          (default: )" +
            PrefsStore::DefaultPath().string() + R"()

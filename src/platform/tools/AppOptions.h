@@ -18,6 +18,7 @@ struct AppOptions {
     std::filesystem::path content;
     std::string scene;
     std::string remoteConfig;
+    std::optional<int> level; // the story level number set before the first scene loads
 };
 
 struct ParsedOptions {

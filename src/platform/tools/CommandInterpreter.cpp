@@ -135,8 +135,10 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
          &C::SetActive},
         {"place", 2, 2, "place PATH MARKERPATH",
          "move PATH to the marker's position, then turn it to its rotation", &C::Place},
-        {"state", 1, 1, "state PATH",
-         "print activity, transform and every component's fields of an object", &C::State},
+        {"state", 0, 1, "state [PATH]",
+         "print activity, transform and every component's fields of an object; without PATH, "
+         "the game's summary (HUD texts and panels)",
+         &C::State},
         {"prefs", 0, 0, "prefs", "print every key of the preference store", &C::Prefs},
         {"scene", 0, 0, "scene", "print the active scene", &C::SceneInfo},
         {"timescale", 1, 1, "timescale X", "set the time scale (0 or more)", &C::TimeScale},
@@ -453,6 +455,12 @@ std::string CommandInterpreter::Place(const Args& a) {
 }
 
 std::string CommandInterpreter::State(const Args& a) {
+    if (a.empty()) {
+        if (!stateReport_)
+            return "state needs a PATH: no game summary is installed";
+        stateReport_(out_);
+        return "";
+    }
     std::string error;
     GameObject* go = Find(a[0].text, error);
     if (!go)

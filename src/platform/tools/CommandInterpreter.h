@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/tools/GameLoop.h"
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -30,6 +31,11 @@ public:
     Status Run(std::istream& in, std::string_view source, bool prompt = false);
 
     [[nodiscard]] int failures() const { return failures_; }
+
+    // What `state` prints without a PATH: the game's own summary (HUD texts, panels), installed
+    // by the executable. Process-wide, like the type registration.
+    using StateReport = std::function<void(std::ostream&)>;
+    static void SetStateReport(StateReport report) { stateReport_ = std::move(report); }
     [[nodiscard]] static std::string_view CommandHelp();
 
     struct Token {
@@ -74,6 +80,8 @@ private:
     // swipe starts close to where the finger went down.
     static constexpr float kSwipePixels = 240.0f;
     static constexpr int kSwipeMoves = 8;
+
+    static inline StateReport stateReport_;
 
     GameLoop& loop_;
     std::ostream& out_;

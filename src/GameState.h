@@ -1,0 +1,7 @@
+#pragma once
+
+#include <ostream>
+
+// The `game` tool's summary of the gameplay scene for `state` without a path: level number,
+// time scale, the HUD's coin label, the three panels, the minimap and the steering choice.
+void PrintGameState(std::ostream& out);
