@@ -16,7 +16,8 @@ using namespace engine;
 constexpr std::int64_t kFrameUs = 20'000;
 
 // Nine routes of eight waypoints each, `distance` units from the spawner, and a car template with
-// an AI controller that stays put (so only the churn moves cars out of the radius).
+// an AI controller that stays put (so only the churn moves cars out of the radius). The cars have
+// no colliders: many share a waypoint, and their overlaps would time the contact search instead.
 std::string TrafficScene(int maxCars, float distance) {
     std::string routes, lists;
     for (int r = 0; r < 9; ++r) {
@@ -34,8 +35,7 @@ std::string TrafficScene(int maxCars, float distance) {
         lists += ", \"waypoints" + std::to_string(r + 1) + "\": [" + list + "]";
     }
     return R"({"templates": [{"name": "Van", "components": [
-        {"type": "Rigidbody"}, {"type": "BoxCollider", "size": [2, 1.5, 4]},
-        {"type": "AICarController", "maxSpeed": 0}]}],
+        {"type": "Rigidbody"}, {"type": "AICarController", "maxSpeed": 0}]}],
       "objects": [)" +
            routes + R"({"name": "Spawner", "components": [{"type": "CarSpawner", "cars": ["#Van"],
         "maxCars": )" +
