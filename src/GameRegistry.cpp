@@ -15,12 +15,14 @@
 #include "Script/FastTimeline.h"
 #include "Script/Garage.h"
 #include "Script/Hit.h"
+#include "Script/L4Finish.h"
 #include "Script/LevelsTT.h"
 #include "Script/Meter.h"
 #include "Script/NextCP.h"
 #include "Script/OnCompletePanelEnabl.h"
 #include "Script/PlayerTagChecker.h"
 #include "Script/Slowmo.h"
+#include "Script/Timer.h"
 #include "Script/VolumeSaveController.h"
 #include "Script/progresstime.h"
 #include "Scripts/AlControl.h"
@@ -82,6 +84,8 @@ void RegisterAllTypes() {
     Registry::Register<FastTimeline>("FastTimeline");
     Registry::Register<CollisionShake>("CollisionShake");
     Registry::Register<PlayerTagChecker>("PlayerTagChecker");
+    Registry::Register<L4Finish>("L4Finish");
+    Registry::Register<Timer>("Timer");
 
     // Front end.
     Registry::Register<LevelsTT>("LevelsTT");

@@ -3,6 +3,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/AIWaypointsContainer.h"
+#include "platform/vehicle/CarController.h"
 
 namespace engine {
 
@@ -64,7 +65,9 @@ void AICarController::Drive(Vector3 point, float dt) {
         float step = steerSpeed * dt;
         t.SetRotation(angle <= step ? wanted : Quaternion::Slerp(current, wanted, step / angle));
     }
-    const float top = maxSpeed / 3.6f;
+    // A car whose engine was killed slows to a stop.
+    const CarController* car = GetComponent<CarController>();
+    const float top = car && !car->engineRunning ? 0.0f : maxSpeed / 3.6f;
     Rigidbody* body = GetComponent<Rigidbody>();
     if (body && !body->isKinematic) {
         // Start from what the body kept after its damping, so a braked car stays slow.

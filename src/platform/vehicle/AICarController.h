@@ -12,7 +12,8 @@ enum class AINavigationMode { FollowWaypoints, ChaseTarget };
 
 // Drives its car toward the current waypoint of its route (or toward a chased object) in each
 // physics step: turns toward the point at a bounded rate and speeds up to its top speed. Reaching
-// a waypoint moves on to the next one, from the last back to the first.
+// a waypoint moves on to the next one, from the last back to the first. A car controller on the
+// same object whose engine is off brings the car to a stop.
 class AICarController : public Component {
 public:
     Ref<AIWaypointsContainer> waypointsContainer;
