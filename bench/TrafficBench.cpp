@@ -1,4 +1,4 @@
-#include "GameRegistry.h"
+#include "BenchSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Physics.h"
@@ -42,28 +42,13 @@ std::string TrafficScene(int maxCars, float distance) {
            std::to_string(maxCars) + lists + "}]}]}";
 }
 
-void FreshWorld() {
-    Engine::Reset();
-    SceneManager::Reset();
-    Physics::Reset();
-    Time::Reset();
-}
-
-benchmark::Counter PerUnit(double units) {
-    return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
-}
+using bench::FreshWorld;
+using bench::PerUnit;
 
 // One frame of a spawner keeping n cars; with `churn` every car is beyond the radius, so each
 // frame destroys all n and spawns n replacements.
 void RunTraffic(benchmark::State& state, bool churn) {
-    static const bool registered = [] {
-        RegisterAllTypes();
-        return true;
-    }();
-    (void)registered;
-    FreshWorld();
-    Log::SetKeepEntries(false);
+    bench::FreshGameWorld();
     const int n = static_cast<int>(state.range(0));
     auto diagnostics = SceneManager::LoadFromText(TrafficScene(n, churn ? 100.0f : 30.0f), "Bench");
     if (!diagnostics.empty()) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "GameRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/time/Time.h"
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+// No objects, scenes, contacts or clock left from an earlier benchmark.
+inline void FreshWorld() {
+    engine::Engine::Reset();
+    engine::SceneManager::Reset();
+    engine::Physics::Reset();
+    engine::Time::Reset();
+}
+
+// The game's types registered once, a fresh world and no log kept in memory.
+inline void FreshGameWorld() {
+    static const bool registered = [] {
+        RegisterAllTypes();
+        return true;
+    }();
+    (void)registered;
+    FreshWorld();
+    engine::Log::SetKeepEntries(false);
+}
+
+// Seconds per unit of work in one iteration, shown in Google Benchmark's counter column.
+inline benchmark::Counter PerUnit(double units) {
+    return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate |
+                                         benchmark::Counter::kInvert);
+}
+
+} // namespace bench
