@@ -68,6 +68,9 @@ TEST_F(Buttons, HomeRequestsAnInterstitialBeforeTheMenuLoadsAndKeepsTheTimeScale
     FinishLoad();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
     EXPECT_EQ(Time::timeScale, 0.0f);
+    // The gameplay scene's published components went with it: a read throws, never dangles.
+    EXPECT_THROW((void)*EventsManager::instance, NullReferenceError);
+    EXPECT_THROW((void)*Hit::instance, NullReferenceError);
 }
 
 TEST_F(Buttons, PauseHoldsThePlayerVehicleAndResumeFreesItWhileTimeRuns) {

@@ -11,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <fstream>
+
 using namespace engine;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -186,6 +189,30 @@ TEST_F(Opening, ANumberWithoutARootIsNamedAndStagesNothing) {
         EXPECT_FALSE(Self("/Level" + std::to_string(root)));
     // The director is published and its per-frame handler runs.
     EXPECT_EQ(Comp<Text>("/UI/HudBar/Coins").text, "0");
+}
+
+// The start order holds by type, not by where the scene lists the objects: the HUD holder
+// publishes itself before the director stages, the director before the volume slider starts.
+TEST_F(Opening, StartOrderHoldsWhateverOrderTheSceneListsItsObjectsIn) {
+    std::ifstream file(SceneManager::ContentRoot() / "scenes" / "FarmerGamePlay.json");
+    Json scene = Json::parse(file, nullptr, true, /*ignore_comments=*/true);
+    auto& objects = scene["objects"];
+    std::reverse(objects.begin(), objects.end());
+    // The volume slider out of its panel, so it starts in the same frame as the others.
+    Json slider = {{"name", "LooseVolume"},
+                   {"components",
+                    {{{"type", "Slider"}, {"value", 1}},
+                     {{"type", "VolumeSaveController"},
+                      {"Volumeslider", "/LooseVolume"},
+                      {"Volumetextui", "/UI/PausePanel/Sound/VolumeText"}}}}};
+    objects.insert(objects.begin(), slider);
+    PlayerPrefs::SetFloat("Sound_", 0.5f);
+    LevelsTT::LevelNo = 6;
+    ASSERT_THAT(world_.LoadSceneText(scene.dump(), "FarmerGamePlay", 5), IsEmpty());
+    Frames(1);
+    EXPECT_THAT(Errors(), IsEmpty());
+    EXPECT_TRUE(Self("/UI/L1Fade"));
+    EXPECT_TRUE(Self("/UI/PausePanel/Sound/SoundOn"));
 }
 
 } // namespace
