@@ -140,6 +140,7 @@ int Run(const RunPlan& plan) {
         if (!realtime)
             SettleServices();
         printer.CheckScene();
+        printer.CheckApplication();
     });
 
     int failed = -1; // the start scene did not load
@@ -148,6 +149,7 @@ int Run(const RunPlan& plan) {
             SettleServices();
         printer.CheckScene();
         failed = RunCommands(plan, loop);
+        printer.CheckApplication();
     }
     PrintSummary(loop);
     if (failed > 0)

@@ -114,4 +114,20 @@ TEST_F(GameProcess, ALevelNumberStartsThatStoryLevelAndStateShowsItsHud) {
     EXPECT_THAT(run.output, ::testing::Not(HasSubstr("error")));
 }
 
+TEST_F(GameProcess, LinksTheGameOpensAreShownAndItsQuitEndsTheRun) {
+    std::string script = WriteScript("set-active /UI/PausePanel on\n"
+                                     "tap /UI/PausePanel/Privacy\n"
+                                     "tap /UI/PausePanel/Quit\n"
+                                     "wait 5\n"
+                                     "state\n");
+    Outcome run =
+        RunGame("--scene FarmerGamePlay --level 1 --script " + script + " --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("link: https://play.example.com/privacy (recorded, not "
+                                      "opened)"));
+    EXPECT_THAT(run.output, HasSubstr("quit: the game asked to quit; the run ends"));
+    EXPECT_THAT(run.output, ::testing::Not(HasSubstr("> wait 5")));
+    EXPECT_THAT(run.output, HasSubstr("game time 0.000 s"));
+}
+
 } // namespace

@@ -204,7 +204,7 @@ CommandInterpreter::Status CommandInterpreter::Execute(std::string_view line,
         Fail(source, lineNumber, error);
         return Status::Failed;
     }
-    if (quit_)
+    if (quit_ || Application::quitRequested())
         return Status::Quit;
     return limitHit_ ? Status::LimitReached : Status::Ok;
 }

@@ -1,5 +1,6 @@
 #include "platform/tools/GameLoop.h"
 
+#include "platform/render/Screen.h"
 #include "platform/time/Frame.h"
 #include "platform/time/Time.h"
 
@@ -16,7 +17,7 @@ bool GameLoop::LimitReached() const {
 }
 
 bool GameLoop::StepFrame() {
-    if (LimitReached())
+    if (LimitReached() || Application::quitRequested())
         return false;
     const std::int64_t realUs = FitToLimit(std::min(NextRealFrameUs(), Time::kMaxRealFrameUs));
     RunFrame(realUs);

@@ -22,7 +22,8 @@ public:
 
     explicit GameLoop(Settings settings);
 
-    // Runs one frame; false, running none, once the limit is reached.
+    // Runs one frame; false, running none, once the limit is reached or the game has asked to
+    // quit.
     bool StepFrame();
     // Frames until the limit; does nothing without one.
     void RunToLimit();

@@ -1,6 +1,7 @@
 #include "platform/tools/LogPrinter.h"
 
 #include "platform/core/SceneManager.h"
+#include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 
 #include <cstdio>
@@ -42,6 +43,17 @@ void LogPrinter::CheckScene() {
         return;
     sceneHandle_ = scene.handle;
     out_ << Stamp(Time::ClockUs()) << " scene: " << DescribeActiveScene() << '\n';
+}
+
+void LogPrinter::CheckApplication() {
+    const auto& links = Application::openedURLs();
+    for (; linksShown_ < links.size(); ++linksShown_)
+        out_ << Stamp(Time::ClockUs()) << " link: " << links[linksShown_]
+             << " (recorded, not opened)\n";
+    if (Application::quitRequested() && !quitShown_) {
+        quitShown_ = true;
+        out_ << Stamp(Time::ClockUs()) << " quit: the game asked to quit; the run ends\n";
+    }
 }
 
 void LogPrinter::Print(const LogEntry& entry) {

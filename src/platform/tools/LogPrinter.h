@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -26,6 +27,9 @@ public:
 
     // Prints the scene line when the active scene is another than last time.
     void CheckScene();
+    // Prints each link the game opened since last time, and the game's quit request once:
+    // nothing leaves the process, so the log is where they show.
+    void CheckApplication();
 
 private:
     void Print(const LogEntry& entry);
@@ -33,6 +37,8 @@ private:
     std::ostream& out_;
     int sinkId_;
     int sceneHandle_ = -1;
+    std::size_t linksShown_ = 0;
+    bool quitShown_ = false;
 };
 
 } // namespace engine::tools
