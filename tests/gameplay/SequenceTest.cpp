@@ -74,7 +74,7 @@ TEST_P(Sequence, ThePlayersDeathReloadsTheSameLevelTenSecondsLater) {
     Play(5);
     director().PlayerDie();
     HoldIfFrozen([&] { EXPECT_FALSE(Self("/Cameras/ChrCam")); });
-    const EventsManager* first = &director();
+    const Ref<EventsManager> first = EventsManager::instance;
 
     ExpectCharacterCameraAfter3s();
     Frames(FramesFor(3) - 1);
@@ -82,10 +82,11 @@ TEST_P(Sequence, ThePlayersDeathReloadsTheSameLevelTenSecondsLater) {
     Frames(1);
     EXPECT_TRUE(Self("/UI/Loser"));
     Frames(FramesFor(4) - 1);
-    EXPECT_EQ(&director(), first);
+    EXPECT_TRUE(first) << "reloaded too early";
     world_.ClearLog();
     Frames(2); // the reload at the end of the frame, then the new director's start
-    EXPECT_NE(EventsManager::instance.get(), first);
+    EXPECT_FALSE(first) << "not reloaded";
+    EXPECT_TRUE(EventsManager::instance);
     EXPECT_EQ(LevelsTT::LevelNo, 5);
     EXPECT_THAT(Infos(), ::testing::Contains("L6"));
     EXPECT_FALSE(Self("/UI/Loser"));
@@ -120,6 +121,27 @@ TEST_F(GangFight, TwoKillsInOneFrameStillWinAndLaterKillsStartNothing) {
     EXPECT_EQ(InterstitialRequests(), 1);
 }
 
+TEST_F(GangFight, ADeathDuringTheWinStillReloadsAfterThePanelOpens) {
+    Play(5);
+    for (int i = 0; i < 4; ++i)
+        Kill(i);
+    Frames(1); // the win begins
+    Frames(100);
+    director().PlayerDie(); // 2 s into the win
+    const Ref<EventsManager> first = EventsManager::instance;
+    Frames(300); // 6 s after the death
+    EXPECT_TRUE(Self("/UI/Loser"));
+    EXPECT_FALSE(Self("/UI/CompletePanel"));
+    Frames(100); // 10 s into the win
+    EXPECT_TRUE(Self("/UI/CompletePanel"));
+    Frames(99);
+    EXPECT_TRUE(first) << "reloaded too early";
+    Frames(2); // 10 s after the death the scene reloads, and the new director starts
+    EXPECT_FALSE(first) << "not reloaded";
+    EXPECT_TRUE(EventsManager::instance);
+    EXPECT_FALSE(Self("/UI/CompletePanel"));
+}
+
 TEST_F(GangFight, ThreeKillsWinNothing) {
     Play(5);
     for (int i = 0; i < 3; ++i)
@@ -136,12 +158,13 @@ TEST_F(GangFight, ASecondDeathDuringTheSequenceIsEndedByTheFirstReload) {
     director().PlayerDie();
     Frames(400 - 100 + 1); // 6 s after the first death the loss shows
     EXPECT_TRUE(Self("/UI/Loser"));
-    const EventsManager* first = &director();
+    const Ref<EventsManager> first = EventsManager::instance;
     Frames(100 + 1); // 10 s after the first death
-    const EventsManager* second = EventsManager::instance.get();
-    EXPECT_NE(second, first);
+    const Ref<EventsManager> second = EventsManager::instance;
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
     Advance(5);
-    EXPECT_EQ(EventsManager::instance.get(), second);
+    EXPECT_TRUE(second) << "the second death reloaded again";
     EXPECT_FALSE(Self("/UI/Loser"));
 }
 
