@@ -43,9 +43,13 @@ TEST_P(EveryLevel, StagesFromTheShippedSceneAndPlaysOnWithoutAnError) {
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel,
                          ::testing::Combine(::testing::Range(0, 7), ::testing::Values(0.f, 1.f)));
 
-class Opening : public GameplayTest {};
+// Each opening at both start scales; the waits count from the start frame either way.
+class Opening : public GameplayTest, public ::testing::WithParamInterface<float> {
+protected:
+    void Play(int level) { GameplayTest::Play(level, GetParam()); }
+};
 
-TEST_F(Opening, Level6WalksTheFarmAndRunsTheIntroAfterThePlayerIsPlaced) {
+TEST_P(Opening, Level6WalksTheFarmAndRunsTheIntroAfterThePlayerIsPlaced) {
     Play(6);
     EXPECT_THAT(Infos(), ElementsAre("L1"));
     EXPECT_TRUE(Self("/Stage/L1Chrs"));
@@ -79,7 +83,7 @@ TEST_F(Opening, Level6WalksTheFarmAndRunsTheIntroAfterThePlayerIsPlaced) {
     EXPECT_FALSE(Self("/Music/IntroBgm"));
 }
 
-TEST_F(Opening, Level1StagesTheTruckWithItsCheckpointsAndCamera) {
+TEST_P(Opening, Level1StagesTheTruckWithItsCheckpointsAndCamera) {
     Play(1);
     EXPECT_THAT(Infos(), ElementsAre("L2"));
     for (const char* on :
@@ -96,7 +100,7 @@ TEST_F(Opening, Level1StagesTheTruckWithItsCheckpointsAndCamera) {
     EXPECT_EQ(cam.pitch, 18.5f);
 }
 
-TEST_F(Opening, Level0FreesTheTruckBeforeHidingItAndReadiesTheField) {
+TEST_P(Opening, Level0FreesTheTruckBeforeHidingItAndReadiesTheField) {
     Play(0);
     EXPECT_THAT(Infos(), ElementsAre("L3"));
     auto& truck = Comp<Rigidbody>("/Vehicles/Truck");
@@ -111,7 +115,7 @@ TEST_F(Opening, Level0FreesTheTruckBeforeHidingItAndReadiesTheField) {
     ExpectAt("/OnFoot/Man", "/Markers/FildChrPos");
 }
 
-TEST_F(Opening, Level3ShowsThePlayerForThreeSecondsThenTheCrowdCutScene) {
+TEST_P(Opening, Level3ShowsThePlayerForThreeSecondsThenTheCrowdCutScene) {
     Play(3);
     EXPECT_THAT(Infos(), ElementsAre("L4"));
     EXPECT_TRUE(Comp<CarController>("/Vehicles/Tractor").engineRunning);
@@ -135,7 +139,7 @@ TEST_F(Opening, Level3ShowsThePlayerForThreeSecondsThenTheCrowdCutScene) {
     EXPECT_FALSE(Comp<Camera>("/OnFoot/Camera").enabled());
 }
 
-TEST_F(Opening, Level4PlacesTheRaceCarOfTheCarouselIndexAsItStands) {
+TEST_P(Opening, Level4PlacesTheRaceCarOfTheCarouselIndexAsItStands) {
     for (int chosen : {0, 1}) {
         Garage::_index = chosen;
         Play(4);
@@ -151,7 +155,7 @@ TEST_F(Opening, Level4PlacesTheRaceCarOfTheCarouselIndexAsItStands) {
     }
 }
 
-TEST_F(Opening, Level5HidesTheSkyForHalfAScaledSecond) {
+TEST_P(Opening, Level5HidesTheSkyForHalfAScaledSecond) {
     Play(5);
     EXPECT_THAT(Infos(), ElementsAre("L6"));
     EXPECT_TRUE(Self("/Music/GangBgm"));
@@ -165,7 +169,7 @@ TEST_F(Opening, Level5HidesTheSkyForHalfAScaledSecond) {
     EXPECT_TRUE(Self("/Sky"));
 }
 
-TEST_F(Opening, Level2StoresItsKeyBeforeAnythingIsPlayed) {
+TEST_P(Opening, Level2StoresItsKeyBeforeAnythingIsPlayed) {
     Play(2);
     EXPECT_THAT(Infos(), IsEmpty());
     EXPECT_EQ(PlayerPrefs::GetInt("levelLL2"), 1);
@@ -180,7 +184,7 @@ TEST_F(Opening, Level2StoresItsKeyBeforeAnythingIsPlayed) {
     EXPECT_FALSE(Self("/OnFoot"));
 }
 
-TEST_F(Opening, ANumberWithoutARootIsNamedAndStagesNothing) {
+TEST_P(Opening, ANumberWithoutARootIsNamedAndStagesNothing) {
     Play(7);
     ASSERT_THAT(Errors(), ::testing::SizeIs(1));
     EXPECT_THAT(Errors()[0], ::testing::HasSubstr("LevelsTT.LevelNo 7 names no level root"));
@@ -193,7 +197,7 @@ TEST_F(Opening, ANumberWithoutARootIsNamedAndStagesNothing) {
 
 // The start order holds by type, not by where the scene lists the objects: the HUD holder
 // publishes itself before the director stages, the director before the volume slider starts.
-TEST_F(Opening, StartOrderHoldsWhateverOrderTheSceneListsItsObjectsIn) {
+TEST_P(Opening, StartOrderHoldsWhateverOrderTheSceneListsItsObjectsIn) {
     std::ifstream file(SceneManager::ContentRoot() / "scenes" / "FarmerGamePlay.json");
     Json scene = Json::parse(file, nullptr, true, /*ignore_comments=*/true);
     auto& objects = scene["objects"];
@@ -214,6 +218,9 @@ TEST_F(Opening, StartOrderHoldsWhateverOrderTheSceneListsItsObjectsIn) {
     EXPECT_TRUE(Self("/UI/L1Fade"));
     EXPECT_TRUE(Self("/UI/PausePanel/Sound/SoundOn"));
 }
+
+INSTANTIATE_TEST_SUITE_P(StartScales, Opening, ::testing::Values(0.0f, 1.0f),
+                         [](const auto& info) { return info.param == 0 ? "Frozen" : "Normal"; });
 
 } // namespace
 } // namespace gameplay_test
