@@ -130,4 +130,13 @@ TEST_F(GameProcess, LinksTheGameOpensAreShownAndItsQuitEndsTheRun) {
     EXPECT_THAT(run.output, HasSubstr("game time 0.000 s"));
 }
 
+TEST_F(GameProcess, ParkingScriptWinsTheFirstLevelFromTouches) {
+    const std::string script = std::string(GAME_CONTENT_DIR) + "/scripts/parking.txt";
+    Outcome run = RunGame("--script " + script + " --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("\"Level\" (int) = 1"));
+    EXPECT_THAT(run.output, HasSubstr("\"text\":\"LEVEL : 2\""));
+    EXPECT_THAT(run.output, HasSubstr("scene: Menu"));
+}
+
 } // namespace
