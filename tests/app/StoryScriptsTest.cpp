@@ -1,0 +1,96 @@
+// Each story level played from the shipped gameplay scene by its script, through the `game`
+// executable, as a user would run it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome Game(const std::string& args) {
+    const std::string command = std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Error lines of the run, but for the remote-switch manager's own report of the switches it
+// applied, which it writes at error level by design.
+std::string Errors(const std::string& output) {
+    std::istringstream in(output);
+    std::string line, errors;
+    while (std::getline(in, line))
+        if (line.find("error") != std::string::npos &&
+            line.find("error: Firebase Config: ") == std::string::npos)
+            errors += line + "\n";
+    return errors;
+}
+
+constexpr const char* kCompleteShown =
+    "panels: pause hidden, level complete shown, level failed hidden";
+
+struct Level {
+    int number;
+    const char* script;
+    const char* panels;    // the closing state's panels line
+    bool storesKey = true; // "levelLL" followed by the number, as 1
+};
+
+class StoryScripts : public ::testing::TestWithParam<Level> {
+protected:
+    StoryScripts()
+        : prefs_(fs::temp_directory_path() / ("story-script-" + std::to_string(::getpid()) + "-" +
+                                              std::to_string(GetParam().number) + ".sqlite")) {}
+    ~StoryScripts() override { fs::remove(prefs_); }
+
+    fs::path prefs_;
+};
+
+TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
+    const Level& level = GetParam();
+    const fs::path script = fs::path(GAME_CONTENT_DIR) / "scripts" / level.script;
+    Outcome run = Game("--level " + std::to_string(level.number) + " --script " + script.string() +
+                       " --prefs " + prefs_.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Errors(run.output), "") << run.output;
+    EXPECT_THAT(run.output, HasSubstr(level.panels)) << run.output;
+    const std::string key = "\"levelLL" + std::to_string(level.number) + "\" (int) = 1";
+    if (level.storesKey)
+        EXPECT_THAT(run.output, HasSubstr(key)) << run.output;
+    else
+        EXPECT_THAT(run.output, Not(HasSubstr(key))) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoryScripts,
+                         ::testing::Values(Level{2, "level2.txt", kCompleteShown},
+                                           Level{4, "level4.txt", kCompleteShown},
+                                           // The gang fight's win stores no key.
+                                           Level{5, "gang.txt", kCompleteShown, false}),
+                         [](const ::testing::TestParamInfo<Level>& info) {
+                             return "Level" + std::to_string(info.param.number);
+                         });
+
+} // namespace
