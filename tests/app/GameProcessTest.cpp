@@ -16,17 +16,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Outcome {
     int exitCode = -1;
     std::string output; // standard output and error together
 };
 
-// `env` is put in front of the command, as in "XDG_DATA_HOME=/tmp/x".
-Outcome RunGame(const std::string& args, const std::string& env = "") {
+// Starts the game; Finish collects what it printed.
+FILE* StartGame(const std::string& args, const std::string& env = "") {
     std::string command = env + " " + std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
+    return ::popen(command.c_str(), "r");
+}
+
+Outcome Finish(FILE* pipe) {
     Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return outcome;
     char buffer[4096];
@@ -35,6 +39,11 @@ Outcome RunGame(const std::string& args, const std::string& env = "") {
     int status = ::pclose(pipe);
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
+}
+
+// `env` is put in front of the command, as in "XDG_DATA_HOME=/tmp/x".
+Outcome RunGame(const std::string& args, const std::string& env = "") {
+    return Finish(StartGame(args, env));
 }
 
 class GameProcess : public ::testing::Test {
@@ -137,6 +146,21 @@ TEST_F(GameProcess, ParkingScriptWinsTheFirstLevelFromTouches) {
     EXPECT_THAT(run.output, HasSubstr("\"Level\" (int) = 1"));
     EXPECT_THAT(run.output, HasSubstr("\"text\":\"LEVEL : 2\""));
     EXPECT_THAT(run.output, HasSubstr("scene: Menu"));
+}
+
+TEST_F(GameProcess, TwoGamesStartingAtOnceOnANewStoreShareIt) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const std::string prefs =
+            (dir() / ("new-" + std::to_string(round)) / "prefs.sqlite").string();
+        FILE* first = StartGame("--seconds 0.1 --prefs \"" + prefs + "\"");
+        FILE* second = StartGame("--seconds 0.1 --prefs \"" + prefs + "\"");
+        for (const Outcome& run : {Finish(first), Finish(second)}) {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_THAT(run.output, Not(HasSubstr("Preference store"))) << run.output;
+        }
+        EXPECT_FALSE(fs::exists(prefs + ".corrupt-1"));
+    }
 }
 
 } // namespace

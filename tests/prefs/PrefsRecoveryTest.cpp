@@ -67,23 +67,10 @@ struct CorruptCase {
     const char* reason; // or how it starts
 };
 
-TEST_F(PrefsRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+TEST_F(PrefsRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     const CorruptCase cases[] = {
         {"garbage", [](const fs::path& p) { WriteFile(p, std::string(5000, '\x9c')); },
          "file is not a database"},
-        {"foreign table",
-         [](const fs::path& p) { MakeSqlite(p, "CREATE TABLE scores (player TEXT, points INT)"); },
-         "unexpected table scores"},
-        {"prefs table of another layout",
-         [](const fs::path& p) { MakeSqlite(p, "CREATE TABLE prefs (key TEXT, value TEXT)"); },
-         "unexpected columns in table prefs"},
-        {"row of unknown type",
-         [](const fs::path& p) {
-             MakeSqlite(p, "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT "
-                           "NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID; INSERT INTO prefs "
-                           "VALUES (x'6b', 9, 1)");
-         },
-         "invalid row 1"},
         {"damaged page", MakeDamagedStore, "quick_check: "},
     };
     for (const auto& c : cases) {
@@ -105,6 +92,45 @@ TEST_F(PrefsRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         PrefsStore::Close();
         fs::remove_all(path_.parent_path());
         fs::create_directories(path_.parent_path());
+    }
+}
+
+// A sound database of another layout may belong to another program or a later version: it is
+// never moved or written.
+TEST_F(PrefsRecoveryTest, DatabaseOfAnotherLayoutIsLeftAsItIs) {
+    const CorruptCase cases[] = {
+        {"foreign table",
+         [](const fs::path& p) { MakeSqlite(p, "CREATE TABLE scores (player TEXT, points INT)"); },
+         "unexpected table scores"},
+        {"prefs table of another layout",
+         [](const fs::path& p) { MakeSqlite(p, "CREATE TABLE prefs (key TEXT, value TEXT)"); },
+         "unexpected columns in table prefs"},
+        {"row of unknown type",
+         [](const fs::path& p) {
+             MakeSqlite(p, "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT "
+                           "NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID; INSERT INTO prefs "
+                           "VALUES (x'6b', 9, 1)");
+         },
+         "invalid row 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path_);
+        const auto original = ReadFile(path_);
+        Log::Reset();
+        PrefsStore::Open(path_);
+        PlayerPrefs::SetInt("in memory", 3);
+        PrefsStore::Flush();
+        EXPECT_EQ(PlayerPrefs::GetInt("in memory"), 3);
+        PrefsStore::Close();
+
+        EXPECT_EQ(Errors(), std::vector<std::string>{"Preference store \"" + path_.string() +
+                                                     "\" is not a preference store (" + c.reason +
+                                                     "); keeping preferences in memory only and "
+                                                     "leaving the file untouched"});
+        EXPECT_TRUE(ReadFile(path_) == original);
+        EXPECT_FALSE(fs::exists(path_.string() + ".corrupt-1"));
+        fs::remove(path_);
     }
 }
 

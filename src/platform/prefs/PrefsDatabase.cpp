@@ -1,10 +1,13 @@
 #include "platform/prefs/PrefsDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -42,6 +45,34 @@ constexpr std::array<Column, 3> kColumns{{
     {"value", "ANY", 1, 0},
 }};
 
+using Failure = PrefsDatabase::Failure;
+
+// How a failed SQLite call is handled, from its result code.
+PrefsProblem ProblemOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return PrefsProblem::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return PrefsProblem::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return PrefsProblem::ReadOnly;
+    default:
+        return PrefsProblem::Unusable;
+    }
+}
+
+Failure LastFailure(sqlite3* db) {
+    return {ProblemOf(sqlite3_errcode(db)), sqlite3_errmsg(db)};
+}
+
+Failure Foreign(std::string reason) {
+    return {PrefsProblem::Foreign, std::move(reason)};
+}
+
 std::string Text(sqlite3_stmt* statement, int column) {
     const auto* text = sqlite3_column_text(statement, column);
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
@@ -52,46 +83,61 @@ std::string Bytes(sqlite3_stmt* statement, int column) {
     return data ? std::string(data, sqlite3_column_bytes(statement, column)) : std::string();
 }
 
-std::string Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? std::string()
-                                                                         : sqlite3_errmsg(db);
+Failure Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? Failure{}
+                                                                         : LastFailure(db);
 }
 
-// Runs a read-only statement, handing each row to `onRow`; returns the reason on failure.
-template <typename OnRow> std::string Query(sqlite3* db, const char* sql, OnRow onRow) {
+// Runs a read-only statement, handing each row to `onRow`.
+template <typename OnRow> Failure Query(sqlite3* db, const char* sql, OnRow onRow) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
-        return sqlite3_errmsg(db);
+        return LastFailure(db);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        if (auto error = onRow(raw); !error.empty())
-            return error;
+        if (auto failure = onRow(raw))
+            return failure;
     }
-    return rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+    return rc == SQLITE_DONE ? Failure{} : LastFailure(db);
 }
 
-std::string QuickCheck(sqlite3* db) {
+Failure QuickCheck(sqlite3* db) {
     return Query(db, "PRAGMA quick_check(1)", [](sqlite3_stmt* row) {
         auto result = Text(row, 0);
         std::replace(result.begin(), result.end(), '\n', ' '); // one log line
-        return result == "ok" ? std::string() : "quick_check: " + result;
+        return result == "ok" ? Failure{}
+                              : Failure{PrefsProblem::Damaged, "quick_check: " + result};
     });
 }
 
-std::string CheckColumns(sqlite3* db) {
+Failure CheckColumns(sqlite3* db) {
     std::size_t index = 0;
-    auto error = Query(db, "PRAGMA table_info(prefs)", [&index](sqlite3_stmt* row) {
+    auto failure = Query(db, "PRAGMA table_info(prefs)", [&index](sqlite3_stmt* row) {
         const bool expected = index < kColumns.size() && Text(row, 1) == kColumns[index].name &&
                               Text(row, 2) == kColumns[index].type &&
                               sqlite3_column_int(row, 3) == kColumns[index].notNull &&
                               sqlite3_column_int(row, 5) == kColumns[index].primaryKey;
         ++index;
-        return expected ? std::string() : std::string("unexpected columns in table prefs");
+        return expected ? Failure{} : Foreign("unexpected columns in table prefs");
     });
-    if (error.empty() && index != kColumns.size())
-        return "unexpected columns in table prefs";
-    return error;
+    if (!failure && index != kColumns.size())
+        return Foreign("unexpected columns in table prefs");
+    return failure;
+}
+
+// A path as a file: URI, every byte that could mean something in a URI escaped.
+std::string FileUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return uri;
 }
 
 // Returns whether the row could be read as a preference.
@@ -117,7 +163,32 @@ bool ReadRow(sqlite3_stmt* row, PrefMap& values) {
     return true;
 }
 
+bool Writable(const std::filesystem::path& path) {
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why this process cannot write the store: its folder (where SQLite keeps its journals), the
+// file or a journal beside it is read-only. "" when it can.
+std::string WhyNotWritable(const std::filesystem::path& path) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (!Writable(folder))
+        return "its folder is read-only";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const auto file = WithSuffix(path, suffix);
+        if (std::filesystem::exists(file, ec) && !Writable(file))
+            return *suffix ? "\"" + file.string() + "\" is read-only" : "the file is read-only";
+    }
+    return {};
+}
+
 } // namespace
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    auto name = path.native();
+    name += suffix;
+    return name;
+}
 
 void PrefsDatabase::CloseDatabase::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -127,66 +198,127 @@ void PrefsDatabase::FinalizeStatement::operator()(sqlite3_stmt* statement) const
     sqlite3_finalize(statement);
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path) {
+std::unique_ptr<PrefsDatabase> PrefsDatabase::Connect(const std::string& name, int flags,
+                                                      Duration busyTimeout, Failure& failure) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(raw));
-    OpenResult result;
-    if (rc != SQLITE_OK)
-        result.error = sqlite3_errmsg(raw);
-    else if (sqlite3_db_readonly(raw, "main") == 1)
-        result.error = "the file is read-only";
-    else
-        result.error = database->CheckLayout();
-    // Everything is read before the first write, so that a rejected file stays as it was.
-    if (result.error.empty())
-        result.error = database->Load(result.values);
-    if (result.error.empty())
-        result.error = database->Configure();
-    if (result.error.empty())
-        result.error = database->PrepareStatements();
-    if (result.error.empty()) {
-        result.database = std::move(database);
-    } else {
-        // Closing would otherwise checkpoint into the rejected file and delete its WAL.
-        if (raw)
-            sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        result.values.clear();
+    if (rc != SQLITE_OK) {
+        failure = {ProblemOf(rc), raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+        return nullptr;
     }
-    return result;
+    sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
+    return database;
 }
 
-std::string PrefsDatabase::CheckLayout() {
+void PrefsDatabase::Reject(std::unique_ptr<PrefsDatabase> database) {
+    // Closing would otherwise checkpoint into the rejected file and delete its WAL.
+    if (database)
+        sqlite3_db_config(database->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path,
+                                              Duration busyTimeout) {
+    std::error_code ec;
+    if (auto reason = WhyNotWritable(path); !reason.empty()) {
+        if (std::filesystem::exists(path, ec))
+            return OpenReadOnly(path, busyTimeout, std::move(reason));
+        return {nullptr, {}, std::move(reason), PrefsProblem::Unusable};
+    }
+    Failure failure;
+    auto database =
+        Connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeout, failure);
+    OpenResult result;
+    // Everything is read before the first write, so that a rejected file stays as it was.
+    if (database)
+        failure = database->CheckAndLoad(result.values);
+    if (!failure && sqlite3_db_readonly(database->db_.get(), "main") == 1)
+        failure = {PrefsProblem::ReadOnly, "the file is read-only"};
+    if (!failure)
+        failure = database->Configure(result.values);
+    if (!failure)
+        failure = database->PrepareStatements();
+    if (!failure) {
+        result.database = std::move(database);
+        return result;
+    }
+    Reject(std::move(database));
+    if (failure.problem == PrefsProblem::ReadOnly && std::filesystem::exists(path, ec))
+        return OpenReadOnly(path, busyTimeout, std::move(failure.reason));
+    return {nullptr, {}, std::move(failure.reason), failure.problem};
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::OpenReadOnly(const std::filesystem::path& path,
+                                                      Duration busyTimeout, std::string why) {
+    // A write-ahead log may hold the latest commits and is read with the usual locks, which
+    // leave lock files beside the store. Without one the file is all there is: read as
+    // immutable, nothing is created beside it.
+    std::error_code ec;
+    const bool wal = std::filesystem::exists(WithSuffix(path, "-wal"), ec);
+    Failure failure;
+    auto database = Connect(FileUri(path) + (wal ? "?mode=ro" : "?immutable=1"),
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, busyTimeout, failure);
+    OpenResult result;
+    if (database)
+        failure = database->CheckAndLoad(result.values);
+    Reject(std::move(database));
+    if (!failure)
+        return {nullptr, std::move(result.values), std::move(why), PrefsProblem::ReadOnly};
+    if (failure.problem == PrefsProblem::ReadOnly)
+        failure.problem = PrefsProblem::Unusable;
+    return {nullptr, {}, std::move(failure.reason), failure.problem};
+}
+
+Failure PrefsDatabase::CheckAndLoad(PrefMap& values) {
+    auto failure = CheckLayout();
+    return failure ? failure : Load(values);
+}
+
+Failure PrefsDatabase::CheckLayout() {
     sqlite3* db = db_.get();
-    if (auto error = QuickCheck(db); !error.empty())
-        return error;
+    if (auto failure = QuickCheck(db))
+        return failure;
     std::vector<std::pair<std::string, std::string>> objects;
-    auto error = Query(db, "SELECT type, name FROM sqlite_schema", [&objects](sqlite3_stmt* row) {
+    auto failure = Query(db, "SELECT type, name FROM sqlite_schema", [&objects](sqlite3_stmt* row) {
         objects.emplace_back(Text(row, 0), Text(row, 1));
-        return std::string();
+        return Failure{};
     });
-    if (!error.empty())
-        return error;
+    if (failure)
+        return failure;
     fresh_ = objects.empty();
     for (const auto& [type, name] : objects) {
         if (type != "table" || name != "prefs")
-            return "unexpected " + type + " " + name;
+            return Foreign("unexpected " + type + " " + name);
     }
-    return fresh_ ? std::string() : CheckColumns(db);
+    return fresh_ ? Failure{} : CheckColumns(db);
 }
 
-std::string PrefsDatabase::Configure() {
+Failure PrefsDatabase::Configure(PrefMap& values) {
     // WAL with synchronous=NORMAL: a commit is durable once it returns unless the machine itself
     // goes down, and an interrupted one is rolled back on the next open.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-        if (auto error = Exec(db_.get(), sql); !error.empty())
-            return error;
+        if (auto failure = Exec(db_.get(), sql))
+            return failure;
     }
-    return fresh_ ? Exec(db_.get(), kCreateTable) : std::string();
+    return fresh_ ? CreateTable(values) : Failure{};
 }
 
-std::string PrefsDatabase::PrepareStatements() {
+Failure PrefsDatabase::CreateTable(PrefMap& values) {
+    // Another process may have created the store since the first look: looked at again inside
+    // the write transaction, the table is created only if it is still absent.
+    auto failure = Exec(db_.get(), "BEGIN IMMEDIATE");
+    if (!failure)
+        failure = CheckAndLoad(values);
+    if (!failure && fresh_)
+        failure = Exec(db_.get(), kCreateTable);
+    if (!failure)
+        failure = Exec(db_.get(), "COMMIT");
+    if (failure && sqlite3_get_autocommit(db_.get()) == 0)
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
+}
+
+Failure PrefsDatabase::PrepareStatements() {
     const std::pair<Statement*, const char*> statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
@@ -198,25 +330,28 @@ std::string PrefsDatabase::PrepareStatements() {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
             SQLITE_OK)
-            return sqlite3_errmsg(db_.get());
+            return LastFailure(db_.get());
         statement->reset(raw);
     }
     return {};
 }
 
-std::string PrefsDatabase::Load(PrefMap& values) {
+Failure PrefsDatabase::Load(PrefMap& values) {
     if (fresh_)
         return {};
+    values.clear();
     int rowNumber = 0;
-    return Query(db_.get(), "SELECT key, type, value FROM prefs",
-                 [&values, &rowNumber](sqlite3_stmt* row) {
-                     ++rowNumber;
-                     return ReadRow(row, values) ? std::string()
-                                                 : "invalid row " + std::to_string(rowNumber);
-                 });
+    return Query(
+        db_.get(), "SELECT key, type, value FROM prefs", [&values, &rowNumber](sqlite3_stmt* row) {
+            ++rowNumber;
+            return ReadRow(row, values) ? Failure{}
+                                        : Foreign("invalid row " + std::to_string(rowNumber));
+        });
 }
 
-std::string PrefsDatabase::Write(const std::set<std::string>& keys, const PrefMap& values) {
+std::string PrefsDatabase::Write(const std::set<std::string>& keys, const PrefMap& values,
+                                 Duration busyTimeout) {
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(busyTimeout.count()));
     if (!Run(begin_.get()))
         return Abandon();
     for (const auto& key : keys) {

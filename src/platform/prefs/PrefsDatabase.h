@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -15,21 +17,48 @@ namespace engine {
 using PrefValue = std::variant<int, float, std::string>;
 using PrefMap = std::map<std::string, PrefValue>;
 
+// The path with `suffix` added to its file name, as SQLite names the journals beside a file.
+[[nodiscard]] std::filesystem::path WithSuffix(const std::filesystem::path& path,
+                                               std::string_view suffix);
+
+// Why a preference file could not be opened for writing.
+enum class PrefsProblem {
+    None,
+    ReadOnly, // readable only (the file or its folder): the values are loaded
+    Busy,     // another connection kept it locked for the whole busy time-out
+    Damaged,  // SQLite reports it as not a database or malformed
+    Foreign,  // a sound database, but not laid out as a preference store
+    Unusable, // anything else (cannot be created, input/output error, ...)
+};
+
 // One preference file: opened, checked and loaded as a whole, written in transactions.
 class PrefsDatabase {
 public:
+    using Duration = std::chrono::milliseconds;
+
     struct OpenResult {
-        std::unique_ptr<PrefsDatabase> database; // null when the file cannot be used
-        PrefMap values;
+        std::unique_ptr<PrefsDatabase> database; // null unless the file is open for writing
+        PrefMap values;                          // also when it is only readable
         std::string error;
+        PrefsProblem problem = PrefsProblem::None;
     };
 
-    // Creates the file if it is absent. Fails on anything that is not a sound preference file.
-    [[nodiscard]] static OpenResult Open(const std::filesystem::path& path);
+    // Creates the file if it is absent. A lock held by another connection is waited for up to
+    // `busyTimeout`. Nothing is written to a file that turns out to be unusable.
+    [[nodiscard]] static OpenResult Open(const std::filesystem::path& path, Duration busyTimeout);
 
     // Writes the current value of each key, deleting the keys absent from `values`, in one
-    // transaction. Returns the reason on failure, in which case the file is unchanged.
-    [[nodiscard]] std::string Write(const std::set<std::string>& keys, const PrefMap& values);
+    // transaction, waiting up to `busyTimeout` for a lock. Returns the reason on failure, in
+    // which case the file is unchanged.
+    [[nodiscard]] std::string Write(const std::set<std::string>& keys, const PrefMap& values,
+                                    Duration busyTimeout);
+
+    // A failed step: the reason and what kind of failure it is.
+    struct Failure {
+        PrefsProblem problem = PrefsProblem::None;
+        std::string reason;
+        explicit operator bool() const { return problem != PrefsProblem::None; }
+    };
 
 private:
     struct CloseDatabase {
@@ -42,10 +71,18 @@ private:
 
     explicit PrefsDatabase(sqlite3* db) : db_(db) {}
 
-    [[nodiscard]] std::string PrepareStatements();
-    [[nodiscard]] std::string CheckLayout();
-    [[nodiscard]] std::string Configure();
-    [[nodiscard]] std::string Load(PrefMap& values);
+    // Null, with the reason, when the connection cannot be made.
+    [[nodiscard]] static std::unique_ptr<PrefsDatabase>
+    Connect(const std::string& name, int flags, Duration busyTimeout, Failure& failure);
+    static void Reject(std::unique_ptr<PrefsDatabase> database);
+    [[nodiscard]] static OpenResult OpenReadOnly(const std::filesystem::path& path,
+                                                 Duration busyTimeout, std::string why);
+    [[nodiscard]] Failure CheckAndLoad(PrefMap& values);
+    [[nodiscard]] Failure CheckLayout();
+    [[nodiscard]] Failure Configure(PrefMap& values);
+    [[nodiscard]] Failure CreateTable(PrefMap& values);
+    [[nodiscard]] Failure Load(PrefMap& values);
+    [[nodiscard]] Failure PrepareStatements();
     [[nodiscard]] bool Run(sqlite3_stmt* statement);
     [[nodiscard]] bool Upsert(const std::string& key, const PrefValue& value);
     [[nodiscard]] bool Remove(const std::string& key);

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +31,12 @@ struct StoreState {
     std::set<std::string> dirty;             // keys whose stored value may differ from memory
     std::unique_ptr<PrefsDatabase> database; // null: kept in memory only
     fs::path path;
+    std::chrono::milliseconds busyTimeout = PrefsStore::kBusyTimeout;
     std::string lastWriteError; // a failure that repeats every frame is logged once
 };
+
+// A frame's flush waits only briefly for a lock: what it could not write is retried at the next.
+constexpr std::chrono::milliseconds kFrameBusyWait{10};
 
 StoreState& State() {
     static StoreState state;
@@ -60,12 +65,6 @@ void MarkDirty(const std::string& key) {
     auto& state = State();
     if (state.database)
         state.dirty.insert(key);
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-    auto name = path.native();
-    name += suffix;
-    return name;
 }
 
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
@@ -112,15 +111,46 @@ void ReportMemoryOnly(const fs::path& path, const std::string& reason) {
                     "); keeping preferences in memory only");
 }
 
-// Opens the file, moving a damaged one aside once. Null when the store stays in memory only.
-std::unique_ptr<PrefsDatabase> OpenDatabase(const fs::path& path, PrefMap& values) {
+constexpr const char* kLeftUntouched =
+    "; keeping preferences in memory only and leaving the file untouched";
+
+// Reports why the store is not written to; the values that could be read stay in memory.
+void ReportProblem(const fs::path& path, const PrefsDatabase::OpenResult& result,
+                   std::chrono::milliseconds busyTimeout) {
+    switch (result.problem) {
+    case PrefsProblem::None:
+        return;
+    case PrefsProblem::ReadOnly:
+        Debug::LogWarning(Described(path) + " is read-only (" + result.error +
+                          "); changes will not be saved");
+        return;
+    case PrefsProblem::Busy:
+        Debug::LogError(Described(path) + " stayed locked by another program for " +
+                        std::to_string(busyTimeout.count()) + " ms (" + result.error + ")" +
+                        kLeftUntouched);
+        return;
+    case PrefsProblem::Foreign:
+        Debug::LogError(Described(path) + " is not a preference store (" + result.error + ")" +
+                        kLeftUntouched);
+        return;
+    case PrefsProblem::Damaged:
+    case PrefsProblem::Unusable:
+        ReportMemoryOnly(path, result.error);
+        return;
+    }
+}
+
+// Opens the file, moving it aside once if SQLite finds it damaged. Null when the store is not
+// written to.
+std::unique_ptr<PrefsDatabase> OpenDatabase(const fs::path& path, PrefMap& values,
+                                            std::chrono::milliseconds busyTimeout) {
     if (auto reason = PrepareLocation(path); !reason.empty()) {
         ReportMemoryOnly(path, reason);
         return nullptr;
     }
-    auto result = PrefsDatabase::Open(path);
+    auto result = PrefsDatabase::Open(path, busyTimeout);
     std::error_code ec;
-    if (!result.database && fs::exists(path, ec)) {
+    if (result.problem == PrefsProblem::Damaged && fs::exists(path, ec)) {
         std::string moveError;
         const auto aside = MoveAside(path, moveError);
         if (!aside) {
@@ -129,12 +159,9 @@ std::unique_ptr<PrefsDatabase> OpenDatabase(const fs::path& path, PrefMap& value
         }
         Debug::LogError(Described(path) + " is corrupt (" + result.error + "); moved aside to " +
                         Quoted(*aside) + "; starting a fresh store");
-        result = PrefsDatabase::Open(path);
+        result = PrefsDatabase::Open(path, busyTimeout);
     }
-    if (!result.database) {
-        ReportMemoryOnly(path, result.error);
-        return nullptr;
-    }
+    ReportProblem(path, result, busyTimeout);
     values = std::move(result.values);
     return std::move(result.database);
 }
@@ -149,11 +176,12 @@ fs::path HomeDirectory() {
 
 } // namespace
 
-void PrefsStore::Open(const fs::path& path) {
+void PrefsStore::Open(const fs::path& path, std::chrono::milliseconds busyTimeout) {
     Close();
     auto& state = State();
     state.path = path;
-    state.database = OpenDatabase(path, state.values);
+    state.busyTimeout = busyTimeout;
+    state.database = OpenDatabase(path, state.values, busyTimeout);
 }
 
 void PrefsStore::OpenInMemory() {
@@ -161,10 +189,14 @@ void PrefsStore::OpenInMemory() {
 }
 
 void PrefsStore::Flush() {
+    Write(kFrameBusyWait);
+}
+
+void PrefsStore::Write(std::chrono::milliseconds busyTimeout) {
     auto& state = State();
     if (!state.database || state.dirty.empty())
         return;
-    auto error = state.database->Write(state.dirty, state.values);
+    auto error = state.database->Write(state.dirty, state.values, busyTimeout);
     if (error.empty()) {
         state.dirty.clear();
         if (!state.lastWriteError.empty())
@@ -179,8 +211,9 @@ void PrefsStore::Flush() {
 }
 
 void PrefsStore::Close() {
-    Flush();
     auto& state = State();
+    // The last chance to write: a lock is waited for as long as at the open.
+    Write(state.busyTimeout);
     if (!state.dirty.empty())
         Debug::LogError(Described(state.path) + " closed with " +
                         std::to_string(state.dirty.size()) + " changed keys not written");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -9,11 +10,20 @@ namespace engine {
 
 // The preferences behind PlayerPrefs: all in memory, written behind to one SQLite file. Keys
 // changed since the last flush go to disk in one transaction. Main thread only.
+//
+// A store locked by another program is waited for up to the busy time-out, then kept in memory
+// with the file untouched. A read-only one is loaded and its changes stay in memory. Only a file
+// SQLite reports as damaged is moved aside for a fresh store.
 class PrefsStore {
 public:
-    static void Open(const std::filesystem::path& path);
+    static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+
+    static void Open(const std::filesystem::path& path,
+                     std::chrono::milliseconds busyTimeout = kBusyTimeout);
     static void OpenInMemory();
+    // What a frame changed; a write that meets a lock is retried at the next flush.
     static void Flush();
+    // Writes what is left, waiting for a lock up to the busy time-out.
     static void Close();
     [[nodiscard]] static std::filesystem::path DefaultPath();
 
@@ -30,6 +40,7 @@ private:
     friend class PlayerPrefs;
     using Value = std::variant<int, float, std::string>;
 
+    static void Write(std::chrono::milliseconds busyTimeout);
     [[nodiscard]] static const Value* Find(const std::string& key);
     static void Set(const std::string& key, Value value);
     static void Delete(const std::string& key);
