@@ -1,13 +1,16 @@
 #include "platform/services/RemoteConfig.h"
 
 #include "GameConfigData.h"
+#include "platform/core/Log.h"
 #include "platform/services/MainThreadQueue.h"
 #include "support/LocalHttpServer.h"
+#include "support/TrickleServer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -34,6 +37,8 @@ class RemoteConfigThreaded : public ::testing::Test {
 protected:
     void SetUp() override {
         MainThreadQueue::Clear();
+        Log::SetKeepEntries(true);
+        Log::Reset();
         dir_ = std::filesystem::temp_directory_path() /
                ("remote-config-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
@@ -41,7 +46,19 @@ protected:
     void TearDown() override {
         config_.Reset();
         MainThreadQueue::Clear();
+        Log::Reset();
         std::filesystem::remove_all(dir_);
+    }
+
+    // The warnings the client has handed to the main thread.
+    static std::vector<std::string> Warnings() {
+        MainThreadQueue::Drain();
+        std::vector<std::string> warnings;
+        for (const auto& entry : Log::Entries()) {
+            if (entry.level == LogLevel::Warning)
+                warnings.push_back(entry.message);
+        }
+        return warnings;
     }
 
     std::string WriteFile(const std::string& name, const std::string& text) {
@@ -131,13 +148,102 @@ TEST_F(RemoteConfigThreaded, FailingSourcesChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
+        Log::Reset();
         config_.SetSource(c.source);
         auto task = Fetch();
         EXPECT_TRUE(task.IsFaulted());
         EXPECT_NE(task.Error().find(c.error), std::string::npos) << task.Error();
         EXPECT_FALSE(Activate());
         EXPECT_EQ(config_.GetValue("FarmingData").StringValue, "good");
+        EXPECT_EQ(Warnings(),
+                  std::vector<std::string>{"Remote configuration fetch failed: " + task.Error()});
     }
+}
+
+// Trickled one byte every 20 ms, each far inside the socket time-outs.
+std::string HeldHeaders() {
+    return "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(100'000, 'p');
+}
+std::string HeldBody() {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(100'000, ' ');
+}
+
+TEST_F(RemoteConfigThreaded, OneDeadlineCoversHeadersAndBodyHoweverSlowlySent) {
+    ASSERT_TRUE(config_.SetConfigSettingsAsync({.fetchTimeout = 300ms}).Wait(kWait));
+    const std::pair<const char*, std::string> cases[] = {
+        {"headers", HeldHeaders()},
+        {"body", HeldBody()},
+    };
+    for (const auto& [name, response] : cases) {
+        SCOPED_TRACE(name);
+        test_support::TrickleServer server(response, response.find("\r\n\r\n") + 4, 20ms);
+        config_.SetSource(server.Url("/config"));
+        auto task = config_.FetchAsync(0ms);
+        ASSERT_TRUE(task.Wait(kWait));
+        EXPECT_TRUE(task.IsFaulted());
+        EXPECT_NE(task.Error().find("did not answer in full within 300 ms"), std::string::npos)
+            << task.Error();
+    }
+}
+
+TEST_F(RemoteConfigThreaded, ShutdownEndsAFetchInFlightAtOnce) {
+    ASSERT_TRUE(config_.SetConfigSettingsAsync({.fetchTimeout = 1h}).Wait(kWait));
+    const auto response = HeldHeaders();
+    test_support::TrickleServer server(response, 0, 20ms);
+    config_.SetSource(server.Url("/config"));
+    auto fetch = config_.FetchAsync(0ms);
+    for (int i = 0; i < 1000 && server.Accepted() == 0; ++i)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(server.Accepted(), 1);
+
+    auto reset = std::async(std::launch::async, [this] { config_.Reset(); });
+    EXPECT_EQ(reset.wait_for(kWait), std::future_status::ready)
+        << "shutdown waits on the fetch's deadline, an hour away";
+    EXPECT_TRUE(fetch.IsFaulted());
+    EXPECT_NE(fetch.Error().find("was cancelled by shutdown"), std::string::npos) << fetch.Error();
+}
+
+TEST_F(RemoteConfigThreaded, AddressIsCheckedBeforeItIsUsed) {
+    const std::string longHost(20'000, 'h');
+    struct Case {
+        std::string address;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"http://" + longHost + "/config", "is longer than 2048 characters"},
+        {"http://" + std::string(300, 'h') + "/config", "has a malformed host"},
+        {"http://" + std::string(64, 'h') + ".example/config", "has a malformed host"},
+        {"http://127.0.0.1:99999999999999999999/config", "has a port out of range"},
+        {"http://127.0.0.1:65536/config", "has a port out of range"},
+        {"http://127.0.0.1:0/config", "has a port out of range"},
+        {"http://127.0.0.1:/config", "has a malformed port"},
+        {"http://127.0.0.1:+80/config", "has a malformed port"},
+        {"http://127.0.0.1:8o/config", "has a malformed port"},
+        {"http:///config", "names no host"},
+        {"http://:80/config", "names no host"},
+        {"http://bad_host/config", "has a malformed host"},
+        {"http://a..b/config", "has a malformed host"},
+        {"http://-a.example/config", "has a malformed host"},
+        {"http://[::1/config", "has a malformed IPv6 host"},
+        {"http://user:secret@127.0.0.1/config", "has user information"},
+        {"http://127.0.0.1/a b", "has spaces or control characters"},
+        {"http://127.0.0.1/config\r\nX-Injected: 1", "has spaces or control characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.substr(0, 80));
+        config_.SetSource(c.address);
+        auto task = Fetch();
+        EXPECT_TRUE(task.IsFaulted());
+        EXPECT_NE(task.Error().find(c.error), std::string::npos) << task.Error();
+        EXPECT_LT(task.Error().size(), 250u) << "the address is cut short in the message";
+    }
+
+    ConfigServer server;
+    for (const auto& address : {server.Url("/ok"), server.Url("/ok?v=1#top")}) {
+        config_.SetSource(address);
+        EXPECT_TRUE(Fetch().IsCompletedSuccessfully()) << address;
+    }
+    EXPECT_EQ(server.Hits("/ok"), 2);
 }
 
 TEST_F(RemoteConfigThreaded, ContinuationsRunOnTheMainThreadWhenDrained) {

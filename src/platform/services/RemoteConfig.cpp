@@ -1,10 +1,16 @@
 #include "platform/services/RemoteConfig.h"
 
+#include "platform/core/Log.h"
 #include "platform/services/JsonText.h"
+#include "platform/services/MainThreadQueue.h"
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <fstream>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -53,60 +59,205 @@ Outcome ReadFile(const std::string& path) {
     return ParseValues(body, path);
 }
 
-Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout) {
-    constexpr std::string_view kScheme = "http://";
-    auto slash = address.find('/', kScheme.size());
-    std::string origin = address.substr(0, slash);
-    std::string path = slash == std::string::npos ? "/" : address.substr(slash);
-    if (origin.size() == kScheme.size())
-        return Failed("remote configuration address " + address + " names no host");
+// A value quoted in a message, cut short.
+std::string Shown(std::string_view value) {
+    constexpr std::size_t kShown = 80;
+    return value.size() <= kShown ? std::string(value)
+                                  : std::string(value.substr(0, kShown)) + "...";
+}
 
-    httplib::Client client(origin);
+struct HttpAddress {
+    std::string host; // an IPv6 address without its brackets
+    int port = 80;
+    std::string path;
+};
+
+bool IsHostNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+}
+
+// Why `host` is no host name, IPv4 or bracketed IPv6 address; "" when it is one.
+std::string CheckHost(std::string_view host) {
+    if (host.empty())
+        return "names no host";
+    if (host.front() == '[') {
+        const bool ip6 =
+            host.size() > 2 && host.back() == ']' &&
+            host.substr(1, host.size() - 2).find_first_not_of("0123456789abcdefABCDEF:.") ==
+                std::string_view::npos;
+        return ip6 ? "" : "has a malformed IPv6 host";
+    }
+    if (host.size() > 253 || !std::all_of(host.begin(), host.end(), IsHostNameChar))
+        return "has a malformed host";
+    for (std::size_t start = 0; start <= host.size();) {
+        const auto dot = std::min(host.find('.', start), host.size());
+        const auto label = host.substr(start, dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return "has a malformed host";
+        start = dot + 1;
+    }
+    return "";
+}
+
+// Why the text after ':' is no port; "" when it is one.
+std::string ParsePort(std::string_view text, int& port) {
+    const auto* end = text.data() + text.size();
+    const auto [last, ec] = std::from_chars(text.data(), end, port);
+    if (text.empty() || last != end || text.front() == '+')
+        return "has a malformed port";
+    if (ec != std::errc() || port < 1 || port > 65535)
+        return "has a port out of range (1 to 65535)";
+    return "";
+}
+
+// Splits an http:// address, refusing what is not one before any of it reaches the library.
+std::string ParseHttpAddress(std::string_view address, HttpAddress& out) {
+    constexpr std::string_view kScheme = "http://";
+    if (address.size() > RemoteConfig::kMaxAddressLength)
+        return "is longer than " + std::to_string(RemoteConfig::kMaxAddressLength) + " characters";
+    const bool printable =
+        std::all_of(address.begin(), address.end(), [](char c) { return c > ' ' && c < 127; });
+    if (!printable)
+        return "has spaces or control characters";
+    const auto rest = address.substr(kScheme.size());
+    const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+    const auto authority = rest.substr(0, authorityEnd);
+    if (authority.find('@') != std::string_view::npos)
+        return "has user information, which is not supported";
+    auto host = authority;
+    const auto colon = authority.rfind(':');
+    if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+        host = authority.substr(0, colon);
+        if (auto error = ParsePort(authority.substr(colon + 1), out.port); !error.empty())
+            return error;
+    }
+    if (auto error = CheckHost(host); !error.empty())
+        return error;
+    out.host = host.front() == '[' ? host.substr(1, host.size() - 2) : host;
+    out.path = std::string(rest.substr(authorityEnd));
+    if (out.path.empty() || out.path.front() != '/')
+        out.path.insert(0, 1, '/');
+    return "";
+}
+
+// Brings the exchange to an end once the deadline has passed or the fetch is cancelled. The
+// library's time-outs are per read, so a source that trickles would hold the fetch for ever.
+class Watchdog {
+public:
+    Watchdog(httplib::Client& client, Clock::time_point deadline, FetchControl& control)
+        : control_(control), thread_([this, &client, deadline] { Run(client, deadline); }) {}
+    ~Watchdog() { (void)Finish(); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // Once the exchange has ended: whether the watchdog had to end it.
+    [[nodiscard]] bool Finish() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(control_.mutex);
+                finished_ = true;
+            }
+            control_.wake.notify_all();
+            thread_.join();
+        }
+        return fired_;
+    }
+
+private:
+    void Run(httplib::Client& client, Clock::time_point deadline) {
+        std::unique_lock lock(control_.mutex);
+        control_.wake.wait_until(lock, deadline,
+                                 [this] { return finished_ || control_.cancelled; });
+        // A stop that lands before the library has its socket does nothing: repeat it.
+        while (!finished_) {
+            fired_ = true;
+            lock.unlock();
+            client.stop();
+            lock.lock();
+            control_.wake.wait_for(lock, std::chrono::milliseconds(5),
+                                   [this] { return finished_; });
+        }
+    }
+
+    FetchControl& control_;
+    bool finished_ = false; // guarded by control_.mutex
+    bool fired_ = false;    // written by the watchdog's thread until Finish joins it
+    std::thread thread_;
+};
+
+Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout,
+                 FetchControl& control) {
+    const std::string shown = "remote configuration address " + Shown(address);
+    HttpAddress parsed;
+    if (auto error = ParseHttpAddress(address, parsed); !error.empty())
+        return Failed(shown + " " + error);
+
+    const auto deadline = Clock::now() + timeout;
+    httplib::Client client(parsed.host, parsed.port);
     client.set_connection_timeout(timeout);
     client.set_read_timeout(timeout);
     client.set_write_timeout(timeout);
-    // The socket time-outs are per read; the deadline bounds a source that trickles.
-    auto deadline = Clock::now() + timeout;
     std::string body;
-    bool late = false;
     bool tooLarge = false;
-    auto result = client.Get(path, [&](const char* data, std::size_t length) {
-        late = Clock::now() > deadline;
+    Watchdog watchdog(client, deadline, control);
+    const auto result = client.Get(parsed.path, [&](const char* data, std::size_t length) {
         tooLarge = body.size() + length > RemoteConfig::kMaxSourceBytes;
-        if (late || tooLarge)
+        if (tooLarge)
             return false;
         body.append(data, length);
         return true;
     });
+    const bool late = watchdog.Finish();
+    if (late && control.IsCancelled())
+        return Failed("remote configuration " + Shown(address) + " was cancelled by shutdown");
     if (late || (!result && result.error() == httplib::Error::Read))
-        return Failed("remote configuration " + address + " did not answer in full within " +
+        return Failed("remote configuration " + Shown(address) + " did not answer in full within " +
                       std::to_string(timeout.count()) + " ms");
     if (tooLarge)
-        return Failed("remote configuration " + address + " is larger than " +
+        return Failed("remote configuration " + Shown(address) + " is larger than " +
                       std::to_string(RemoteConfig::kMaxSourceBytes) + " bytes");
     if (!result)
-        return Failed("remote configuration " + address +
+        return Failed("remote configuration " + Shown(address) +
                       " is unreachable: " + httplib::to_string(result.error()));
     if (result->status != 200)
-        return Failed("remote configuration " + address + " answered HTTP " +
+        return Failed("remote configuration " + Shown(address) + " answered HTTP " +
                       std::to_string(result->status));
-    return ParseValues(body, address);
+    return ParseValues(body, Shown(address));
 }
 
-Outcome ReadSource(const std::string& source, std::chrono::milliseconds timeout) {
+Outcome ReadSource(const std::string& source, std::chrono::milliseconds timeout,
+                   FetchControl& control) {
     if (source.empty())
         return Failed("no remote configuration source is set");
     if (source.starts_with("http://"))
-        return ReadHttp(source, timeout);
+        return ReadHttp(source, timeout, control);
     if (source.find("://") != std::string::npos)
-        return Failed("remote configuration address " + source +
+        return Failed("remote configuration address " + Shown(source) +
                       " is not supported: use a file path or an http:// address");
     return ReadFile(source);
 }
 
 } // namespace
 
+void FetchControl::SetCancelled(bool cancelled) {
+    {
+        std::lock_guard lock(mutex);
+        this->cancelled = cancelled;
+    }
+    wake.notify_all();
+}
+
+bool FetchControl::IsCancelled() {
+    std::lock_guard lock(mutex);
+    return cancelled;
+}
+
 RemoteConfig::RemoteConfig() : source_(DefaultSource()) {}
+
+RemoteConfig::~RemoteConfig() {
+    // Before the thread is joined: a fetch in flight ends at once.
+    fetchControl_.SetCancelled(true);
+}
 
 RemoteConfig& RemoteConfig::DefaultInstance() {
     static RemoteConfig instance;
@@ -185,7 +336,10 @@ bool RemoteConfig::WaitIdle(std::chrono::milliseconds timeout) {
 }
 
 void RemoteConfig::Reset() {
+    // A fetch in flight ends now rather than at its deadline.
+    fetchControl_.SetCancelled(true);
     thread_.Stop();
+    fetchControl_.SetCancelled(false);
     std::lock_guard lock(mutex_);
     source_ = DefaultSource();
     settings_ = {};
@@ -211,8 +365,12 @@ void RemoteConfig::Fetch(std::chrono::milliseconds cacheExpiration,
         timeout =
             settings_.fetchTimeout.count() > 0 ? settings_.fetchTimeout : kDefaultFetchTimeout;
     }
-    auto outcome = ReadSource(source, timeout);
+    auto outcome = ReadSource(source, timeout, fetchControl_);
     if (!outcome.values) {
+        // Logged here, as the game's own code does not report a failed fetch.
+        PostToMain([text = "Remote configuration fetch failed: " + outcome.error] {
+            Debug::LogWarning(text);
+        });
         done.SetFaulted(outcome.error);
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/services/Task.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -16,6 +17,16 @@ namespace engine {
 struct ConfigSettings {
     std::chrono::milliseconds fetchTimeout{0}; // 0: RemoteConfig::kDefaultFetchTimeout
     std::chrono::milliseconds minimumFetchInterval{0};
+};
+
+// Lets shutdown end a fetch in flight at once.
+struct FetchControl {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool cancelled = false;
+
+    void SetCancelled(bool cancelled);
+    [[nodiscard]] bool IsCancelled();
 };
 
 enum class ConfigValueSource { Static, Default, Remote };
@@ -31,14 +42,17 @@ struct ConfigValue {
 //
 // The source is a JSON file path or an http:// address serving a JSON object of key -> string
 // (other values are kept as their JSON text). A source that cannot be read, answers with other
-// than 200, is slower than the fetch time-out, or is not such an object fails the fetch and
-// changes nothing.
+// than 200, is slower than the fetch time-out, or is not such an object fails the fetch, which
+// is logged as a warning, and changes nothing. The fetch time-out is one deadline for
+// connecting, the headers and the body; an address is checked before it is used.
 class RemoteConfig {
 public:
     static constexpr std::chrono::milliseconds kDefaultFetchTimeout{5000};
     static constexpr std::size_t kMaxSourceBytes = 1 << 20;
+    static constexpr std::size_t kMaxAddressLength = 2048;
 
     RemoteConfig();
+    ~RemoteConfig();
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
@@ -65,8 +79,9 @@ public:
 
     // For tests: until every task asked for so far has completed. False on time-out.
     bool WaitIdle(std::chrono::milliseconds timeout);
-    // Joins the thread; tasks not yet completed are cancelled without running their
-    // continuations. Layers, settings and the source return to their start.
+    // Ends a fetch in flight and joins the thread; tasks not yet completed are cancelled
+    // without running their continuations. Layers, settings and the source return to their
+    // start.
     void Reset();
 
 private:
@@ -84,6 +99,7 @@ private:
     int fetchedGeneration_ = 0;
     int activeGeneration_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastFetch_;
+    FetchControl fetchControl_;
     // Last: destroyed first, so no job outlives the members it uses.
     ServiceThread thread_{"remote config"};
 };
