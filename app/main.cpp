@@ -7,7 +7,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/services/AdNetwork.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
 #include "platform/time/Frame.h"
@@ -17,7 +16,6 @@
 #include "platform/tools/GameLoop.h"
 #include "platform/tools/LogPrinter.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,8 +28,6 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-// Longer than the remote configuration's fetch time-out.
-constexpr std::chrono::seconds kServiceSettleTimeout{10};
 
 int UsageError(const std::string& message) {
     std::cerr << "game: " << message << " (see game --help)\n";
@@ -72,6 +68,8 @@ void StartEngine(const RunPlan& plan) {
     if (plan.options.level)
         LevelsTT::LevelNo = *plan.options.level;
     Services::Install();
+    if (!plan.options.realtime)
+        Services::UseGameTime(true);
     RemoteConfig::DefaultInstance().SetSource(plan.remoteConfig);
     PrefsStore::Open(plan.prefs);
     SceneManager::SetContentRoot(plan.content);
@@ -114,13 +112,6 @@ int RunCommands(const RunPlan& plan, GameLoop& loop) {
     return scriptFailures;
 }
 
-// Fast-forward runs far ahead of the services' wall-clock latencies: letting them finish what a
-// frame asked for before the next frame keeps the run's log the same on every machine.
-void SettleServices() {
-    (void)AdNetwork::WaitIdle(kServiceSettleTimeout);
-    (void)RemoteConfig::DefaultInstance().WaitIdle(kServiceSettleTimeout);
-}
-
 void PrintSummary(const GameLoop& loop) {
     std::cout << "summary: scene " << DescribeActiveScene() << ", game time "
               << GameSeconds(Time::ClockUs()) << " s, " << loop.frames() << " frames" << std::endl;
@@ -136,17 +127,13 @@ int Run(const RunPlan& plan) {
     if (plan.options.seconds)
         settings.limitUs = SecondsToUs(*plan.options.seconds);
     GameLoop loop(settings);
-    loop.SetAfterFrame([&printer, realtime = settings.realtime] {
-        if (!realtime)
-            SettleServices();
+    loop.SetAfterFrame([&printer] {
         printer.CheckScene();
         printer.CheckApplication();
     });
 
     int failed = -1; // the start scene did not load
     if (LoadStartScene(plan)) {
-        if (!settings.realtime)
-            SettleServices();
         printer.CheckScene();
         failed = RunCommands(plan, loop);
         printer.CheckApplication();

@@ -163,4 +163,14 @@ TEST_F(GameProcess, TwoGamesStartingAtOnceOnANewStoreShareIt) {
     }
 }
 
+// The services' latencies count in game time: an advert load of 50 ms, asked for in the first
+// frame, arrives in the first frame at or past 0.070 s, on every run.
+TEST_F(GameProcess, TheBootRunLogsTheSameEveryTime) {
+    Outcome first = RunGame("--seconds 60 --prefs " + (dir() / "first.sqlite").string());
+    Outcome second = RunGame("--seconds 60 --prefs " + (dir() / "second.sqlite").string());
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_THAT(first.output, HasSubstr("[   0.080] info: Interstitial ad loaded")) << first.output;
+    EXPECT_EQ(first.output, second.output);
+}
+
 } // namespace

@@ -116,6 +116,14 @@ bool AdNetwork::IsNetworkThread() {
     return NetworkState().thread.IsCurrent();
 }
 
+void AdNetwork::UseGameTime(bool gameTime, std::int64_t nowUs) {
+    NetworkState().thread.UseGameTime(gameTime, nowUs);
+}
+
+void AdNetwork::CatchUp(std::int64_t nowUs) {
+    NetworkState().thread.CatchUp(nowUs);
+}
+
 void AdNetwork::SetManual(bool manual) {
     auto& state = NetworkState();
     std::lock_guard lock(state.mutex);

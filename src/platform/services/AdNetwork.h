@@ -86,6 +86,11 @@ public:
 
     [[nodiscard]] static bool IsNetworkThread();
 
+    // Fast-forward: latencies and display times count in game time, from `nowUs` on; each
+    // delivery happens in CatchUp once the game clock reaches it (see ServiceThread).
+    static void UseGameTime(bool gameTime, std::int64_t nowUs);
+    static void CatchUp(std::int64_t nowUs);
+
     // --- Test control -------------------------------------------------------------------
     // In manual mode nothing happens by itself: loads and initialisations wait for the test,
     // and a show only marks the advert shown. Set it before the game uses the network.

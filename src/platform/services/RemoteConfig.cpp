@@ -331,6 +331,16 @@ ConfigValue RemoteConfig::GetValue(std::string_view key) const {
     return {};
 }
 
+void RemoteConfig::UseGameTime(bool gameTime, std::int64_t nowUs) {
+    thread_.UseGameTime(gameTime, nowUs);
+    std::lock_guard lock(mutex_);
+    lastFetch_.reset(); // its age was counted on the other clock
+}
+
+void RemoteConfig::CatchUp(std::int64_t nowUs) {
+    thread_.CatchUp(nowUs);
+}
+
 bool RemoteConfig::WaitIdle(std::chrono::milliseconds timeout) {
     return thread_.WaitIdle(timeout);
 }
@@ -356,8 +366,9 @@ void RemoteConfig::Fetch(std::chrono::milliseconds cacheExpiration,
     std::chrono::milliseconds timeout;
     {
         std::lock_guard lock(mutex_);
+        const auto ageUs = lastFetch_ ? thread_.NowUs() - *lastFetch_ : 0;
         if (cacheExpiration.count() > 0 && lastFetch_ &&
-            Clock::now() - *lastFetch_ < cacheExpiration) {
+            ageUs < std::chrono::microseconds(cacheExpiration).count()) {
             done.SetResult();
             return;
         }
@@ -378,7 +389,7 @@ void RemoteConfig::Fetch(std::chrono::milliseconds cacheExpiration,
         std::lock_guard lock(mutex_);
         fetched_ = std::move(outcome.values);
         ++fetchedGeneration_;
-        lastFetch_ = Clock::now();
+        lastFetch_ = thread_.NowUs();
     }
     done.SetResult();
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -77,6 +78,11 @@ public:
 
     [[nodiscard]] ConfigValue GetValue(std::string_view key) const;
 
+    // Fast-forward: tasks run when CatchUp reaches them in game time, and the cache age counts
+    // in game time (see ServiceThread).
+    void UseGameTime(bool gameTime, std::int64_t nowUs);
+    void CatchUp(std::int64_t nowUs);
+
     // For tests: until every task asked for so far has completed. False on time-out.
     bool WaitIdle(std::chrono::milliseconds timeout);
     // Ends a fetch in flight and joins the thread; tasks not yet completed are cancelled
@@ -98,7 +104,7 @@ private:
     Values active_;
     int fetchedGeneration_ = 0;
     int activeGeneration_ = 0;
-    std::optional<std::chrono::steady_clock::time_point> lastFetch_;
+    std::optional<std::int64_t> lastFetch_; // on the thread's clock, in microseconds
     FetchControl fetchControl_;
     // Last: destroyed first, so no job outlives the members it uses.
     ServiceThread thread_{"remote config"};

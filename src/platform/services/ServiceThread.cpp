@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/MainThreadQueue.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace engine {
@@ -11,9 +12,35 @@ ServiceThread::~ServiceThread() {
     Stop();
 }
 
+namespace {
+
+std::int64_t WallUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               ServiceThread::Clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+std::int64_t ServiceThread::NowLocked() const {
+    if (!gameTime_)
+        return WallUs();
+    return busy_ && threadId_ == std::this_thread::get_id() ? runningDueUs_ : gameNowUs_;
+}
+
+std::int64_t ServiceThread::NowUs() const {
+    std::lock_guard lock(mutex_);
+    return NowLocked();
+}
+
+bool ServiceThread::CaughtUpLocked() const {
+    return !busy_ && (queue_.empty() || queue_.begin()->first.first > gameNowUs_);
+}
+
 void ServiceThread::Post(Task task, Clock::duration delay) {
     std::lock_guard lock(mutex_);
-    queue_.emplace(std::pair{Clock::now() + delay, nextSeq_++}, std::move(task));
+    const auto delayUs = std::chrono::duration_cast<std::chrono::microseconds>(delay).count();
+    queue_.emplace(std::pair{NowLocked() + delayUs, nextSeq_++}, std::move(task));
     if (stopping_)
         return; // posted by a task while Stop joins: dropped with the rest
     if (!thread_.joinable()) {
@@ -21,6 +48,30 @@ void ServiceThread::Post(Task task, Clock::duration delay) {
         threadId_ = thread_.get_id();
     }
     wake_.notify_one();
+}
+
+void ServiceThread::UseGameTime(bool gameTime, std::int64_t nowUs) {
+    std::lock_guard lock(mutex_);
+    const std::int64_t before = NowLocked();
+    gameTime_ = gameTime;
+    gameNowUs_ = nowUs;
+    const std::int64_t shift = NowLocked() - before;
+    Queue moved;
+    for (auto& [key, task] : queue_)
+        moved.emplace(std::pair{key.first + shift, key.second}, std::move(task));
+    queue_.swap(moved);
+    wake_.notify_all();
+}
+
+void ServiceThread::CatchUp(std::int64_t nowUs) {
+    if (IsCurrent())
+        return;
+    std::unique_lock lock(mutex_);
+    if (!gameTime_)
+        return;
+    gameNowUs_ = std::max(gameNowUs_, nowUs);
+    wake_.notify_all();
+    idle_.wait(lock, [this] { return !thread_.joinable() || stopping_ || CaughtUpLocked(); });
 }
 
 bool ServiceThread::WaitIdle(Clock::duration timeout) {
@@ -64,18 +115,24 @@ void ServiceThread::Run() {
             continue;
         }
         auto first = queue_.begin();
-        if (Clock::now() < first->first.first) {
-            wake_.wait_until(lock, first->first.first);
+        const std::int64_t dueUs = first->first.first;
+        if (gameTime_ && dueUs > gameNowUs_) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (!gameTime_ && WallUs() < dueUs) {
+            wake_.wait_until(lock, Clock::time_point(std::chrono::microseconds(dueUs)));
             continue;
         }
         Task task = std::move(queue_.extract(first).mapped());
         busy_ = true;
+        runningDueUs_ = dueUs;
         lock.unlock();
         RunTask(task);
         lock.lock();
         busy_ = false;
-        if (queue_.empty())
-            idle_.notify_all();
+        // Both WaitIdle and CatchUp wait on it.
+        idle_.notify_all();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/time/Time.h"
 
 namespace engine::Services {
 
@@ -14,11 +15,22 @@ void Install() {
     });
 }
 
+void UseGameTime(bool gameTime) {
+    AdNetwork::UseGameTime(gameTime, Time::RealClockUs());
+    RemoteConfig::DefaultInstance().UseGameTime(gameTime, Time::RealClockUs());
+}
+
+void BeginFrame() {
+    AdNetwork::CatchUp(Time::RealClockUs());
+    RemoteConfig::DefaultInstance().CatchUp(Time::RealClockUs());
+}
+
 void Reset() {
     AdNetwork::Reset();
     RemoteConfig::DefaultInstance().Reset();
     Analytics::Reset();
     MainThreadQueue::Clear();
+    UseGameTime(false);
     Install();
 }
 

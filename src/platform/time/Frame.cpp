@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/MainThreadQueue.h"
+#include "platform/services/Services.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 
 void RunFrame(std::int64_t realFrameUs) {
     Time::BeginFrame(realFrameUs);
+    Services::BeginFrame();
     MainThreadQueue::Drain();
     RunInputStep();
     Engine::RunPendingStarts();
