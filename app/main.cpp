@@ -7,9 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
-#include "platform/time/Frame.h"
 #include "platform/time/Time.h"
 #include "platform/tools/AppOptions.h"
 #include "platform/tools/CommandInterpreter.h"
@@ -67,7 +67,7 @@ void StartEngine(const RunPlan& plan) {
     CommandInterpreter::SetStateReport(&PrintGameState);
     if (plan.options.level)
         LevelsTT::LevelNo = *plan.options.level;
-    Services::Install();
+    InstallServices();
     if (!plan.options.realtime)
         Services::UseGameTime(true);
     RemoteConfig::DefaultInstance().SetSource(plan.remoteConfig);
@@ -142,8 +142,7 @@ int Run(const RunPlan& plan) {
     if (failed > 0)
         std::cerr << "game: " << failed << " script line" << (failed == 1 ? "" : "s")
                   << " failed\n";
-    ShutdownGame();
-    Services::Reset();
+    ResetRuntime();
     return failed == 0 ? 0 : kExitFailed;
 }
 

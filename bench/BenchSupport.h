@@ -1,11 +1,8 @@
 #pragma once
 
 #include "GameRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
-#include "platform/physics/Physics.h"
-#include "platform/time/Time.h"
+#include "platform/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +10,7 @@ namespace bench {
 
 // No objects, scenes, contacts or clock left from an earlier benchmark.
 inline void FreshWorld() {
-    engine::Engine::Reset();
-    engine::SceneManager::Reset();
-    engine::Physics::Reset();
-    engine::Time::Reset();
+    engine::ResetRuntime();
 }
 
 // The game's types registered once, a fresh world and no log kept in memory.

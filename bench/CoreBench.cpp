@@ -1,6 +1,6 @@
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/time/Frame.h"
+#include "platform/runtime/Frame.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -34,8 +34,7 @@ public:
 };
 
 void FreshWorld() {
-    Engine::Reset();
-    Time::Reset();
+    ResetRuntime();
 }
 
 // Seconds per unit of work in one iteration, shown in Google Benchmark's counter column.

@@ -1,10 +1,11 @@
 #include "BenchSupport.h"
 #include "Script/LevelsTT.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectTable.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/time/Frame.h"
+#include "platform/runtime/Frame.h"
 #include "platform/time/Time.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +56,7 @@ BENCHMARK(BM_GameplayOpening)->Unit(benchmark::kMicrosecond);
 
 // The garage's 5 s cut-scene to the start line, up to the transition its signal calls.
 void BM_GameplayCutScene(benchmark::State& state) {
-    RunGameplay(state, 4, 250, [] { Engine::FindByPath("/Level4/L4Anim")->SetActive(true); });
+    RunGameplay(state, 4, 250, [] { ObjectTable::FindByPath("/Level4/L4Anim")->SetActive(true); });
 }
 BENCHMARK(BM_GameplayCutScene)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,10 @@
 #include "GameRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +56,7 @@ void SpreadOverPlane(int n, bool moving) {
 
 void ContactStep(benchmark::State& state, bool moving) {
     RegisterOnce();
-    Engine::Reset();
+    ResetRuntime();
     const int n = static_cast<int>(state.range(0));
     SpreadOverPlane(n, moving);
     Physics::StepContacts(); // the enters; the loop times steady steps
@@ -65,7 +65,7 @@ void ContactStep(benchmark::State& state, bool moving) {
     state.counters["contacts"] = Physics::ContactCount();
     state.counters["per_collider"] = benchmark::Counter(
         n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    Engine::Reset();
+    ResetRuntime();
 }
 
 void BM_ContactStepStatic(benchmark::State& state) {

@@ -1,7 +1,7 @@
-#include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/time/Frame.h"
+#include "platform/runtime/Frame.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/time/Time.h"
 
 #include <benchmark/benchmark.h>
@@ -24,16 +24,14 @@ class TempStore {
 public:
     TempStore() : dir_(fs::temp_directory_path() / ("prefs-bench-" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
-        Engine::Reset();
-        Time::Reset();
+        ResetRuntime();
         PrefsStore::Open(dir_ / "prefs.sqlite");
         PlayerPrefs::SetInt("TotalCash", 500);
         PlayerPrefs::SetString("Name", "Player");
         RunFrame(kFrameUs);
     }
     ~TempStore() {
-        PrefsStore::Close();
-        Engine::Reset();
+        ResetRuntime();
         fs::remove_all(dir_);
     }
     TempStore(const TempStore&) = delete;

@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/Frame.h"
 #include "platform/services/Services.h"
-#include "platform/time/Frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,6 @@ void BM_SceneBusiestFrame(benchmark::State& state, const std::string& scene) {
     for (auto _ : state) {
         state.PauseTiming();
         bench::FreshGameWorld();
-        Services::Install();
         PrefsStore::OpenInMemory();
         SceneManager::SetContentRoot(GAME_CONTENT_DIR);
         if (!SceneManager::LoadNow(scene)) {

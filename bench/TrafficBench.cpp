@@ -1,8 +1,9 @@
 #include "BenchSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Physics.h"
-#include "platform/time/Frame.h"
+#include "platform/runtime/Frame.h"
 #include "platform/time/Time.h"
 
 #include <benchmark/benchmark.h>

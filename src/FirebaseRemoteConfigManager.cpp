@@ -1,7 +1,7 @@
 #include "FirebaseRemoteConfigManager.h"
 
 #include "platform/core/Codecs.h"
-#include "platform/core/Engine.h"
+#include "platform/core/ErrorUnit.h"
 #include "platform/core/Log.h"
 
 #include <chrono>
@@ -72,7 +72,7 @@ void ContinueOnManager(const Task<bool>& activation, Ref<FirebaseRemoteConfigMan
     activation.ContinueWithOnMainThread(
         [self, what = std::move(what), step = std::move(step)](Task<bool>) {
             if (FirebaseRemoteConfigManager* manager = self.get())
-                Engine::Guard(manager, what, [&] { step(*manager); });
+                Guard(manager, what, [&] { step(*manager); });
         });
 }
 

@@ -1,9 +1,9 @@
 #include "GameRegistry.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/EngineTypes.h"
 #include "platform/core/Schema.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/runtime/EngineTypes.h"
 
 #include "AdsManager/AdmobAdManager.h"
 #include "AdsSplash.h"

@@ -1,6 +1,6 @@
 #include "AdsManager/AdmobAdManager.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/ErrorUnit.h"
 #include "platform/core/Log.h"
 #include "platform/services/MainThreadQueue.h"
 
@@ -54,7 +54,7 @@ void AdmobAdManager::RunOnMain(Ref<AdmobAdManager> self, std::string origin,
     PostToMain(
         [self, origin, handler = std::move(handler)] {
             if (AdmobAdManager* manager = self.get())
-                Engine::Guard(manager, origin, [&] { handler(*manager); });
+                Guard(manager, origin, [&] { handler(*manager); });
         },
         origin);
 }

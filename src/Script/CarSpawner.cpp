@@ -92,5 +92,5 @@ void CarSpawner::Update() {
 }
 
 bool CarSpawner::Closing() const {
-    return gameObject().engine_.destroyPending;
+    return gameObject().IsBeingDestroyed();
 }

@@ -140,8 +140,8 @@ TEST_F(AdmobAdManagerThreaded, StopShowingAdsRefusesEverythingButTheRewardedInte
     Initialise();
     manager.ShowAdmobInterstitialAd();
     manager.ShowAdmobAppOpenAd();
-    Engine::SendApplicationPause(true);
-    Engine::SendApplicationPause(false);
+    world_.SendApplicationPause(true);
+    world_.SendApplicationPause(false);
     world_.Advance(1);
 
     EXPECT_EQ(UnitIds(AdCallKind::Load), (std::vector<std::string>{"rinter-1"}));
@@ -158,8 +158,8 @@ TEST_F(AdmobAdManagerThreaded, QuickResumesGiveOneAppOpenCheck) {
     ASSERT_NE(manager.appOpenAd, nullptr);
 
     for (int i = 0; i < 3; ++i) {
-        Engine::SendApplicationPause(true);
-        Engine::SendApplicationPause(false);
+        world_.SendApplicationPause(true);
+        world_.SendApplicationPause(false);
         world_.StepFrames(3); // 0.06 s
     }
     EXPECT_TRUE(manager.wentToBackground);
@@ -171,7 +171,7 @@ TEST_F(AdmobAdManagerThreaded, QuickResumesGiveOneAppOpenCheck) {
     EXPECT_TRUE(manager.wentToBackground) << "showing does not clear it";
 
     // The next resume finds the advert spent and loads another.
-    Engine::SendApplicationPause(false);
+    world_.SendApplicationPause(false);
     world_.Advance(0.2);
     EXPECT_EQ(Count(AdCallKind::Show, AdFormat::AppOpen), 1);
     EXPECT_EQ(Count(AdCallKind::Load, AdFormat::AppOpen), 2);
@@ -183,8 +183,8 @@ TEST_F(AdmobAdManagerThreaded, ResumeAtTimeScaleZeroWaitsForTimeToRun) {
     Initialise();
     Complete(AdFormat::AppOpen);
     Time::timeScale = 0;
-    Engine::SendApplicationPause(true);
-    Engine::SendApplicationPause(false);
+    world_.SendApplicationPause(true);
+    world_.SendApplicationPause(false);
     world_.Advance(2);
     EXPECT_EQ(Count(AdCallKind::Show), 0);
 
@@ -202,8 +202,8 @@ TEST_F(AdmobAdManagerThreaded, ClosedFullScreenAdvertBeforeTheCheckPreventsTheAp
     int interstitial = Complete(AdFormat::Interstitial);
     manager.ShowAdmobInterstitialAd();
 
-    Engine::SendApplicationPause(true);
-    Engine::SendApplicationPause(false);
+    world_.SendApplicationPause(true);
+    world_.SendApplicationPause(false);
     Fire(interstitial, AdEvent::Closed);
     world_.Advance(0.2);
     EXPECT_FALSE(manager.wentToBackground);
@@ -242,8 +242,8 @@ TEST_F(AdmobAdManagerThreaded, SecondManagerRunsOnButInstanceKeepsTheFirst) {
 
     Complete(AdFormat::AppOpen);
     Complete(AdFormat::AppOpen);
-    Engine::SendApplicationPause(true);
-    Engine::SendApplicationPause(false);
+    world_.SendApplicationPause(true);
+    world_.SendApplicationPause(false);
     world_.Advance(0.2);
     EXPECT_EQ(Count(AdCallKind::Show, AdFormat::AppOpen), 2);
     EXPECT_TRUE(first.wentToBackground && second.wentToBackground);

@@ -244,7 +244,7 @@ TEST_F(RemoteSwitches, SecondManagerDestroysItsOwnObject) {
     Build(other, "Second");
     world_.StepFrames(1);
 
-    EXPECT_EQ(Engine::FindByPath("/Second"), nullptr);
+    EXPECT_EQ(GameObject::Find("/Second"), nullptr);
     EXPECT_EQ(FirebaseRemoteConfigManager::Instance.get(), &first);
     EXPECT_EQ(first.configData, kEditor);
     EXPECT_TRUE(first.gameObject().IsPersistent());

@@ -75,7 +75,7 @@ TEST_P(AuthoringErrors, EachAuthoringErrorIsNamedAndTheSceneRefused) {
     content.Scene("Broken", LevelWith(error.leaf));
     ASSERT_TRUE(world.LoadScene("Good"));
     auto& kept = Rec("/Keep");
-    const auto objects = Engine::ObjectCount();
+    const auto objects = engine::Engine::ObjectCount();
     Take();
 
     auto diagnostics = SceneManager::Check("Broken");
@@ -89,7 +89,7 @@ TEST_P(AuthoringErrors, EachAuthoringErrorIsNamedAndTheSceneRefused) {
     EXPECT_THAT(Take(), IsEmpty()); // no handler ran on either scene
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
     EXPECT_EQ(&Rec("/Keep"), &kept);
-    EXPECT_EQ(Engine::ObjectCount(), objects);
+    EXPECT_EQ(engine::Engine::ObjectCount(), objects);
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneFiles, AuthoringErrors, ::testing::ValuesIn(kErrors),

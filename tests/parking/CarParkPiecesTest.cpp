@@ -68,7 +68,7 @@ TEST_F(CarParkPiecesTest, PiecesIgnoreEverythingNotTaggedPlayer) {
         world_.StepFrames(1);
     }
     EXPECT_FALSE(world_.Logged("WHAT!!!!!!!!!!!"));
-    EXPECT_FALSE(intruder.engine_.destroyPending);
+    EXPECT_FALSE(intruder.IsBeingDestroyed());
     EXPECT_FALSE(Shake().enabled());
 }
 
@@ -76,7 +76,7 @@ TEST_F(CarParkPiecesTest, SinkRemovesACarAfterTheFramesHandlers) {
     Build({{"A", 0, 0, Facing::Up}},
           Json::array({Piece("Sink", 0, 1.4f, {{{"type", "Destroy"}}}, false, {3, 1, 0.4f})}));
     Drive("A"); // still under swipe control: the sink takes it all the same
-    ASSERT_TRUE(world_.RunUntil([&] { return !engine::Engine::FindByPath("/A"); }, 20));
+    ASSERT_TRUE(world_.RunUntil([&] { return !world_.Find("/A"); }, 20));
     EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("Player").size(), 0u);
 }
 

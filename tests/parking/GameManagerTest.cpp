@@ -43,8 +43,8 @@ protected:
         world_.StepFrames(1);
     }
     GameManager& Manager() { return world_.Get<GameManager>("/GameManager"); }
-    [[nodiscard]] static std::string Caption(const std::string& path) {
-        return engine::Engine::FindByPath(path)->GetComponent<engine::Text>()->text;
+    [[nodiscard]] std::string Caption(const std::string& path) const {
+        return world_.Get(path).GetComponent<engine::Text>()->text;
     }
     [[nodiscard]] static int Cars() {
         return static_cast<int>(GameObject::FindGameObjectsWithTag("Player").size());
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(GameManagerTest, FirstEntryStagesTheFirstLevelInPortrait) {
     Enter();
-    EXPECT_NE(engine::Engine::FindByPath("/ParkingLevel1(Clone)"), nullptr);
+    EXPECT_NE(world_.Find("/ParkingLevel1(Clone)"), nullptr);
     EXPECT_EQ(Manager().CurrentLevel, 0);
     EXPECT_TRUE(world_.Get("/Canvas/GameUI/TutorialPanel").activeSelf());
     EXPECT_EQ(Caption("/Canvas/GameUI/LevelIndicator"), "LEVEL : 1");
@@ -101,8 +101,7 @@ class SavedLevel : public GameManagerTest, public ::testing::WithParamInterface<
 TEST_P(SavedLevel, SavedLevelPicksTheTemplateAndTheCaptionKeepsCounting) {
     PlayerPrefs::SetInt("Level", GetParam().saved);
     Enter();
-    EXPECT_NE(engine::Engine::FindByPath(std::string("/") + GetParam().staged + "(Clone)"),
-              nullptr);
+    EXPECT_NE(world_.Find(std::string("/") + GetParam().staged + "(Clone)"), nullptr);
     EXPECT_EQ(Caption("/Canvas/GameUI/LevelIndicator"), GetParam().caption);
     EXPECT_FALSE(world_.Get("/Canvas/GameUI/TutorialPanel").activeSelf());
 }
@@ -160,13 +159,13 @@ TEST_F(GameManagerTest, RetryRestagesTheLevelBeforeAWinAndTheNextOneAfter) {
     Enter();
     world_.Get<engine::Button>("/Canvas/GameUI/Retry").Click();
     world_.StepFrames(2);
-    EXPECT_NE(engine::Engine::FindByPath("/ParkingLevel1(Clone)"), nullptr);
+    EXPECT_NE(world_.Find("/ParkingLevel1(Clone)"), nullptr);
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
     RemoveCars(0);
     world_.StepFrames(2);
     world_.Get<engine::Button>("/Canvas/WinUI/Next").Click();
     world_.StepFrames(2);
-    EXPECT_NE(engine::Engine::FindByPath("/ParkingLevel2(Clone)"), nullptr);
+    EXPECT_NE(world_.Find("/ParkingLevel2(Clone)"), nullptr);
     EXPECT_EQ(Caption("/Canvas/GameUI/LevelIndicator"), "LEVEL : 2");
     EXPECT_FALSE(Manager().isActive);
     EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);

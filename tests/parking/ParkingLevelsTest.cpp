@@ -66,7 +66,7 @@ protected:
             Vector3 at = engine::Camera::main()->WorldToScreenPoint(car->transform().position());
             at.z = 0;
             engine::Input::QueueDrag(0, at, at + *way * 240.0f, 8);
-            return world_.RunUntil([&] { return !engine::Engine::FindByPath(path); }, 1000);
+            return world_.RunUntil([&] { return !world_.Find(path); }, 1000);
         }
         return false;
     }

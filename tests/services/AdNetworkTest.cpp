@@ -1,4 +1,5 @@
 #include "platform/services/AdNetwork.h"
+#include "platform/render/Screen.h"
 
 #include "platform/services/MainThreadQueue.h"
 
@@ -354,5 +355,31 @@ TEST(AdSize, AnchoredAdaptiveFollowsTheOrientation) {
               settings.screenShortSideDp);
     EXPECT_FALSE(AdSize::CurrentOrientationAnchoredAdaptive(-5).IsValid());
     EXPECT_TRUE(AdSize::SmartBanner().IsValid());
+    AdNetwork::Reset();
+}
+
+// The network lays banners out for the device screen's own orientation.
+TEST(AdSize, FullWidthIsTheScreenSideTheDeviceOrientationPutsOnTop) {
+    AdNetwork::Reset();
+    const auto defaults = AdNetwork::Settings();
+    EXPECT_EQ(defaults.orientation, Screen::orientation());
+    const struct {
+        ScreenOrientation orientation;
+        int widthDp;
+    } cases[] = {
+        {ScreenOrientation::Portrait, defaults.screenShortSideDp},
+        {ScreenOrientation::PortraitUpsideDown, defaults.screenShortSideDp},
+        {ScreenOrientation::LandscapeLeft, defaults.screenLongSideDp},
+        {ScreenOrientation::LandscapeRight, defaults.screenLongSideDp},
+    };
+    for (const auto& c : cases) {
+        Screen::SetOrientation(c.orientation);
+        auto settings = defaults;
+        settings.orientation = Screen::orientation();
+        AdNetwork::SetSettings(settings);
+        EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width, c.widthDp)
+            << static_cast<int>(c.orientation);
+    }
+    Screen::Reset();
     AdNetwork::Reset();
 }

@@ -1,6 +1,6 @@
 #include "platform/anim/TimedOp.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/ErrorUnit.h"
 #include "platform/time/Time.h"
 #include "platform/ui/OpBinding.h"
 
@@ -25,8 +25,8 @@ std::vector<std::size_t> ByTime(const std::vector<TimedOp>& ops) {
 void TimedOp::Fire(const Component& owner, std::string_view what) const {
     std::string label = std::string(what) + " \"" + op + "\"";
     GameObject* go = nullptr;
-    bool reached = Engine::Guard(
-        &owner, label, [&] { go = target.IsEmpty() ? &owner.gameObject() : &target.Checked(); });
+    bool reached = Guard(&owner, label,
+                         [&] { go = target.IsEmpty() ? &owner.gameObject() : &target.Checked(); });
     if (!reached)
         return;
     std::vector<Ref<Component>> receivers;
@@ -34,16 +34,15 @@ void TimedOp::Fire(const Component& owner, std::string_view what) const {
         if (IsOpReceiver(*c, component, op))
             receivers.emplace_back(c.get());
     if (receivers.empty()) {
-        Engine::LogUnitError(&owner, label,
-                             "no receiver: object \"" + go->Path() + "\" has no " +
-                                 (component.empty() ? "component" : component) +
-                                 " with that operation");
+        LogUnitError(&owner, label,
+                     "no receiver: object \"" + go->Path() + "\" has no " +
+                         (component.empty() ? "component" : component) + " with that operation");
         return;
     }
     const Json* a = arg.is_null() ? nullptr : &arg;
     for (const Ref<Component>& r : receivers)
         if (Component* c = r.get())
-            Engine::Guard(c, label, [&] { CallOp(*c, op, a); });
+            Guard(c, label, [&] { CallOp(*c, op, a); });
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include "platform/core/GameObject.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Destruction.h"
+#include "platform/core/EngineAccess.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/core/ObjectTable.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Schema.h"
 #include "platform/time/Time.h"
@@ -31,7 +34,7 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value)
         return;
     enabled_ = value;
-    Engine::OnEnabledChanged(*this);
+    Lifecycle::OnEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -92,7 +95,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             throw RuntimeError("cannot make " + owner_->Path() + " a child of its own subtree");
     Vector3 p = position();
     Quaternion r = rotation();
-    Engine::SetParent(*owner_, newParent ? &newParent->gameObject() : nullptr);
+    ObjectTable::SetParent(*owner_, newParent ? &newParent->gameObject() : nullptr);
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
@@ -144,14 +147,14 @@ void GameObject::SetTag(std::string tag) {
     if (tag == tag_)
         return;
     std::string old = std::exchange(tag_, std::move(tag));
-    Engine::OnTagChanged(*this, old);
+    ObjectTable::OnTagChanged(*this, old);
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value)
         return;
     activeSelf_ = value;
-    Engine::RefreshActive(*this);
+    Lifecycle::RefreshActive(*this);
 }
 
 Component& GameObject::AddComponent(std::string_view typeName) {
@@ -168,7 +171,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
-    Engine::OnAttach(c);
+    Lifecycle::OnAttach(c);
 }
 
 std::string GameObject::Path() const {
@@ -187,13 +190,13 @@ bool GameObject::IsPersistent() const {
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (nameOrPath.find('/') == std::string_view::npos)
-        return Engine::FindByName(nameOrPath);
-    GameObject* g = Engine::FindByPath(nameOrPath);
+        return ObjectTable::FindByName(nameOrPath);
+    GameObject* g = ObjectTable::FindByPath(nameOrPath);
     return g && g->activeInHierarchy() ? g : nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    if (auto* list = Engine::TagList(tag))
+    if (auto* list = ObjectTable::TagList(tag))
         for (GameObject* g : *list)
             if (g->activeInHierarchy())
                 return g;
@@ -202,7 +205,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    if (auto* list = Engine::TagList(tag))
+    if (auto* list = ObjectTable::TagList(tag))
         for (GameObject* g : *list)
             if (g->activeInHierarchy())
                 out.push_back(g);
@@ -212,30 +215,30 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 // ---- free functions ----
 
 GameObject& CreateGameObject(std::string name, Transform* parent) {
-    return Engine::Create(std::move(name), parent, Engine::ActiveSceneHandle(), false);
+    return ObjectTable::Create(std::move(name), parent, ObjectTable::ActiveSceneHandle(), false);
 }
 
 void Destroy(GameObject* obj) {
-    if (!obj || obj->engine_.destroyPending)
+    if (!obj || EngineAccess::State(*obj).destroyPending)
         return;
-    obj->engine_.destroyPending = true;
-    Engine::QueueDestroy(*obj);
+    EngineAccess::State(*obj).destroyPending = true;
+    Destruction::QueueDestroy(*obj);
 }
 
 void Destroy(Component* component) {
-    if (!component || component->engine_.destroyPending)
+    if (!component || EngineAccess::State(*component).destroyPending)
         return;
-    component->engine_.destroyPending = true;
-    Engine::QueueDestroy(*component);
+    EngineAccess::State(*component).destroyPending = true;
+    Destruction::QueueDestroy(*component);
 }
 
 void Destroy(GameObject* obj, float delay) {
     if (obj)
-        Engine::QueueDestroyAt(*obj, Time::ClockUs() + SecondsToUs(delay));
+        Destruction::QueueDestroyAt(*obj, Time::ClockUs() + SecondsToUs(delay));
 }
 
 void DontDestroyOnLoad(GameObject& obj) {
-    Engine::MakePersistent(obj);
+    ObjectTable::MakePersistent(obj);
 }
 
 GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
@@ -243,7 +246,7 @@ GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion
     GameObject& copy = SceneLoader::Clone(original, parent);
     copy.transform().SetPosition(position);
     copy.transform().SetRotation(rotation);
-    Engine::Activate({&copy});
+    Lifecycle::Activate({&copy});
     return copy;
 }
 
@@ -251,7 +254,7 @@ GameObject& Instantiate(const GameObject& original) {
     GameObject& copy = SceneLoader::Clone(original, nullptr);
     copy.transform().SetLocalPosition(original.transform().position());
     copy.transform().SetLocalRotation(original.transform().rotation());
-    Engine::Activate({&copy});
+    Lifecycle::Activate({&copy});
     return copy;
 }
 

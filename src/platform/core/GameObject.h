@@ -14,9 +14,35 @@ namespace engine {
 
 class Collider;
 struct Collision;
+struct EngineAccess;
 class GameObject;
 class Transform;
 struct TypeInfo;
+
+namespace detail {
+
+// The engine's bookkeeping of one component; only the engine layer reaches it.
+struct ComponentState {
+    const TypeInfo* type = nullptr;
+    std::uint64_t seq = 0; // creation order
+    bool awoken = false;
+    bool started = false;
+    bool enableSent = false; // the enable handler ran and no disable handler since
+    bool destroyPending = false;
+    bool inStartQueue = false;
+    int routineCount = 0;
+    int invokeCount = 0;
+};
+
+// The engine's bookkeeping of one object.
+struct ObjectState {
+    std::uint64_t seq = 0;
+    int sceneHandle = 0; // which loaded scene holds it; 0 = persistent
+    bool destroyPending = false;
+    bool dormant = false; // templates: never active, never found
+};
+
+} // namespace detail
 
 // A behaviour component. Handlers are virtual and empty by default; the engine calls them in the
 // order of the frame and of the lifecycle.
@@ -70,23 +96,10 @@ public:
     void CancelInvoke();
     [[nodiscard]] bool IsInvoking(std::string_view opName) const;
 
-    // Engine bookkeeping; game code leaves these alone.
-    struct EngineState {
-        const TypeInfo* type = nullptr;
-        std::uint64_t seq = 0; // creation order
-        bool awoken = false;
-        bool started = false;
-        bool enableSent = false; // the enable handler ran and no disable handler since
-        bool destroyPending = false;
-        bool inStartQueue = false;
-        int routineCount = 0;
-        int invokeCount = 0;
-    };
-    EngineState engine_;
-
 private:
     friend class GameObject;
-    friend class Engine;
+    friend struct EngineAccess;
+    detail::ComponentState engine_;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
 };
@@ -137,7 +150,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend struct EngineAccess;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -204,6 +217,8 @@ public:
     [[nodiscard]] std::string Path() const;
     [[nodiscard]] std::string DebugName() const override { return Path(); }
     [[nodiscard]] bool IsPersistent() const;
+    // From Destroy (of it or an ancestor) until it is gone at the frame's end.
+    [[nodiscard]] bool IsBeingDestroyed() const { return engine_.destroyPending; }
 
     template <class F> void VisitSubtree(F&& f) {
         f(*this);
@@ -216,20 +231,12 @@ public:
     [[nodiscard]] static GameObject* FindWithTag(std::string_view tag);
     [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-    // Engine bookkeeping.
-    struct EngineState {
-        std::uint64_t seq = 0;
-        int sceneHandle = 0; // which loaded scene holds it; 0 = persistent
-        bool destroyPending = false;
-        bool dormant = false; // templates: never active, never found
-    };
-    EngineState engine_;
-
+private:
+    friend struct EngineAccess;
+    friend class Transform;
     void AttachComponent(std::unique_ptr<Component> component);
 
-private:
-    friend class Engine;
-    friend class Transform;
+    detail::ObjectState engine_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

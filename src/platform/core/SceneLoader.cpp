@@ -1,6 +1,8 @@
 #include "platform/core/SceneLoader.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Destruction.h"
+#include "platform/core/EngineAccess.h"
+#include "platform/core/ObjectTable.h"
 
 #include <set>
 #include <unordered_map>
@@ -62,7 +64,7 @@ void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
         return ctx.Error("unknown component type \"" + typeName + "\"");
     auto obj = info->create();
     auto* comp = static_cast<Component*>(obj.release());
-    go.AttachComponent(std::unique_ptr<Component>(comp));
+    EngineAccess::Attach(go, std::unique_ptr<Component>(comp));
     std::string savedPath = ctx.objectPath;
     ctx.objectPath = go.Path() + " (" + typeName + ")";
     for (auto& [key, value] : node.items()) {
@@ -90,7 +92,8 @@ GameObject* BuildObject(const Json& node, Transform* parent, BuildState& st) {
         ctx.Error("an object needs a \"name\" string");
         return nullptr;
     }
-    GameObject& go = Engine::Create(node["name"].get<std::string>(), parent, st.sceneHandle, true);
+    GameObject& go =
+        ObjectTable::Create(node["name"].get<std::string>(), parent, st.sceneHandle, true);
     ctx.objectPath = go.Path();
     for (auto& [key, value] : node.items()) {
         if (!kObjectKeys.contains(key)) {
@@ -202,7 +205,7 @@ std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObje
                     return t;
             return globals ? globals(name) : nullptr;
         }
-        return Engine::FindInRoots(*roots, key);
+        return ObjectTable::FindInRoots(*roots, key);
     };
 }
 
@@ -210,9 +213,9 @@ std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObje
 
 void Built::Discard() {
     for (GameObject* r : roots)
-        Engine::DiscardSilently(*r);
+        Destruction::DiscardSilently(*r);
     for (GameObject* t : templates)
-        Engine::DiscardSilently(*t);
+        Destruction::DiscardSilently(*t);
     roots.clear();
     templates.clear();
     assets.clear();
@@ -314,7 +317,7 @@ Json Serialize(const GameObject& go, const WriteContext& ctx) {
                          {"scale", FieldCodec<Vector3>::Write(t.localScale(), ctx)}};
     Json comps = Json::array();
     for (auto& c : go.components()) {
-        if (c->engine_.destroyPending)
+        if (EngineAccess::State(*c).destroyPending)
             continue;
         const TypeInfo& info = Registry::Of(*c);
         Json cj = info.schema.WriteFields(info.self(c.get()), ctx);
@@ -325,7 +328,7 @@ Json Serialize(const GameObject& go, const WriteContext& ctx) {
     node["components"] = std::move(comps);
     Json children = Json::array();
     for (Transform* child : t.children())
-        if (!child->gameObject().engine_.destroyPending)
+        if (!EngineAccess::State(child->gameObject()).destroyPending)
             children.push_back(Serialize(child->gameObject(), ctx));
     node["children"] = std::move(children);
     return node;
@@ -337,7 +340,7 @@ GameObject& Clone(const GameObject& original, Transform* parent) {
     Json node = Serialize(original, wctx);
     node["name"] = original.name + "(Clone)";
     Built out;
-    BuildState st(out, "clone of " + original.Path(), Engine::ActiveSceneHandle());
+    BuildState st(out, "clone of " + original.Path(), ObjectTable::ActiveSceneHandle());
     GameObject* root = nullptr;
     st.ctx.findObject = [&root](const std::string& key) -> GameObject* {
         if (key.rfind("./", 0) != 0 || !root)
@@ -352,7 +355,7 @@ GameObject& Clone(const GameObject& original, Transform* parent) {
     RunFixups(st);
     if (!out.ok() || !root) {
         if (root)
-            Engine::DiscardSilently(*root);
+            Destruction::DiscardSilently(*root);
         throw RuntimeError("cannot copy " + original.Path() + ": " +
                            (out.diagnostics.empty() ? "" : out.diagnostics.front()));
     }

@@ -1,6 +1,9 @@
 #include "platform/core/SceneManager.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Destruction.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectTable.h"
 #include "platform/core/SceneLoader.h"
 
 #include <fstream>
@@ -124,13 +127,13 @@ std::vector<std::string> SceneManager::Replace(const std::string& text, const st
     }
     int old = active_.handle;
     if (old != 0) {
-        Engine::DestroyScene(old);
+        Destruction::DestroyScene(old);
         SceneAssets().erase(old);
     }
     active_ = Scene{name, buildIndex, handle};
-    Engine::SetActiveSceneHandle(handle);
+    ObjectTable::SetActiveSceneHandle(handle);
     SceneAssets()[handle] = std::move(built.assets);
-    Engine::Activate(built.roots);
+    Lifecycle::Activate(built.roots);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/Schema.h"
 
+#include "platform/core/EngineAccess.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -107,8 +109,8 @@ const TypeInfo* Registry::Find(std::type_index type) {
 }
 
 const TypeInfo& Registry::Of(const Component& c) {
-    if (c.engine_.type)
-        return *c.engine_.type;
+    if (const TypeInfo* known = EngineAccess::State(c).type)
+        return *known;
     std::type_index type = typeid(c);
     if (const TypeInfo* t = Find(type))
         return *t;

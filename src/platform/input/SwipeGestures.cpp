@@ -1,6 +1,7 @@
 #include "platform/input/SwipeGestures.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
@@ -80,8 +81,7 @@ void SwipeGestures::Raise(GestureEvent event, const Gesture& gesture) {
         Component* owner = s->owner.get();
         if (!s->live || !owner)
             continue;
-        Engine::Guard(owner, std::string(EventName(event)) + " " + s->op,
-                      [&] { s->handler(gesture); });
+        Guard(owner, std::string(EventName(event)) + " " + s->op, [&] { s->handler(gesture); });
     }
 }
 

@@ -2,8 +2,7 @@
 
 namespace engine {
 
-// Registers colliders, rigid bodies, the camera and the screen with the registry, and their
-// process-wide resets.
+// Registers colliders and rigid bodies with the registry, and the physics world's reset.
 void RegisterPhysicsTypes();
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/HandlerOrder.h"
 #include "platform/core/Schema.h"
 #include "platform/physics/BroadPhase.h"
 #include "platform/physics/Collider.h"
@@ -78,21 +80,22 @@ State& S() {
 
 bool OnPendingDestroy(const GameObject& go) {
     for (const Transform* t = &go.transform(); t; t = t->parent())
-        if (t->gameObject().engine_.destroyPending)
+        if (EngineAccess::State(t->gameObject()).destroyPending)
             return true;
     return false;
 }
 
 // Enabled on an active object, and neither it nor its object about to be destroyed.
 bool TakesPart(const Collider* c) {
-    if (!c || PhysicsWorld::SlotOf(*c) < 0 || c->engine_.destroyPending)
+    if (!c || PhysicsWorld::SlotOf(*c) < 0 || EngineAccess::State(*c).destroyPending)
         return false;
     const GameObject& go = c->gameObject();
     return go.activeInHierarchy() && !OnPendingDestroy(go);
 }
 
 PairKey KeyOf(const Collider& a, const Collider& b) {
-    return {std::min(a.engine_.seq, b.engine_.seq), std::max(a.engine_.seq, b.engine_.seq)};
+    return {std::min(EngineAccess::State(a).seq, EngineAccess::State(b).seq),
+            std::max(EngineAccess::State(a).seq, EngineAccess::State(b).seq)};
 }
 
 ContactKind Classify(const Collider& a, const Collider& b) {
@@ -148,12 +151,9 @@ std::vector<Ref<Component>> Recipients(const Collider& side) {
     auto addAll = [&](const GameObject& go) {
         std::vector<Component*> comps;
         for (auto& c : go.components())
-            if (!c->engine_.destroyPending)
+            if (!EngineAccess::State(*c).destroyPending)
                 comps.push_back(c.get());
-        std::stable_sort(comps.begin(), comps.end(), [](const Component* x, const Component* y) {
-            int ox = x->engine_.type->executionOrder, oy = y->engine_.type->executionOrder;
-            return ox != oy ? ox < oy : x->engine_.seq < y->engine_.seq;
-        });
+        HandlerOrder::Sort(comps);
         out.insert(out.end(), comps.begin(), comps.end());
     };
     addAll(side.gameObject());
@@ -183,7 +183,7 @@ void CallHandler(Component& c, Phase phase, ContactKind kind, Collider& other,
     static constexpr CollisionHandler collisions[] = {
         &Component::OnCollisionEnter, &Component::OnCollisionStay, &Component::OnCollisionExit};
     const auto i = static_cast<std::size_t>(phase);
-    Engine::Guard(&c, HandlerName(phase, kind), [&] {
+    Guard(&c, HandlerName(phase, kind), [&] {
         if (kind == ContactKind::Trigger)
             return (c.*triggers[i])(other);
         Collision collision(other, relativeVelocity);
@@ -217,7 +217,7 @@ void Dispatch(const Event& e) {
             if (!live(self))
                 break;
             Component* c = ref.get();
-            if (c && !c->engine_.destroyPending)
+            if (c && !EngineAccess::State(*c).destroyPending)
                 CallHandler(*c, e.phase, e.kind, *other, relative);
         }
     }
@@ -274,7 +274,7 @@ void FindContacts() {
         ContactKind kind = Classify(a, b);
         if (kind == ContactKind::None)
             continue;
-        if (a.engine_.seq > b.engine_.seq)
+        if (EngineAccess::State(a).seq > EngineAccess::State(b).seq)
             std::swap(ia, ib);
         s.found.push_back(Found{KeyOf(a, b), ia, ib, kind});
     }
@@ -423,12 +423,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
         if (!entry3)
             continue;
         bool nearer = !best || entry3->distance < best->distance ||
-                      (entry3->distance == best->distance && c->engine_.seq < bestSeq);
+                      (entry3->distance == best->distance && EngineAccess::State(*c).seq < bestSeq);
         if (!nearer)
             continue;
         best = RaycastHit{origin + dir * entry3->distance, entry3->normal, entry3->distance,
                           Ref<Collider>(c)};
-        bestSeq = c->engine_.seq;
+        bestSeq = EngineAccess::State(*c).seq;
     }
     return best;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/prefs/PrefValue.h"
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -14,7 +16,6 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-using PrefValue = std::variant<int, float, std::string>;
 using PrefMap = std::map<std::string, PrefValue>;
 
 // The path with `suffix` added to its file name, as SQLite names the journals beside a file.

@@ -1,10 +1,10 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/UserDataFolder.h"
 #include "platform/prefs/PrefsDatabase.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <bit>
@@ -166,14 +166,6 @@ std::unique_ptr<PrefsDatabase> OpenDatabase(const fs::path& path, PrefMap& value
     return std::move(result.database);
 }
 
-fs::path HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return ".";
-}
-
 } // namespace
 
 void PrefsStore::Open(const fs::path& path, std::chrono::milliseconds busyTimeout) {
@@ -221,12 +213,7 @@ void PrefsStore::Close() {
 }
 
 fs::path PrefsStore::DefaultPath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    // A relative XDG_DATA_HOME is invalid and must be ignored.
-    const fs::path base = dataHome && fs::path(dataHome).is_absolute()
-                              ? fs::path(dataHome)
-                              : HomeDirectory() / ".local" / "share";
-    return base / "farmgame" / "prefs.sqlite";
+    return UserDataFolder() / "prefs.sqlite";
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::Dump() {

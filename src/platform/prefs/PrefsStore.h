@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/prefs/PrefValue.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace engine {
@@ -38,7 +39,7 @@ public:
 
 private:
     friend class PlayerPrefs;
-    using Value = std::variant<int, float, std::string>;
+    using Value = PrefValue;
 
     static void Write(std::chrono::milliseconds busyTimeout);
     [[nodiscard]] static const Value* Find(const std::string& key);

@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/ObjectTable.h"
 #include "platform/core/Schema.h"
 #include "platform/render/Screen.h"
 
@@ -26,7 +26,7 @@ void Camera::Describe(Schema<Camera>& s) {
 }
 
 Ref<Camera> Camera::main() {
-    if (const auto* tagged = Engine::TagList("MainCamera"))
+    if (const auto* tagged = ObjectTable::TagList("MainCamera"))
         for (GameObject* go : *tagged)
             if (go->activeInHierarchy())
                 for (Camera* cam : go->GetComponents<Camera>())

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// Registers render settings, materials, lights, particles, quality with the registry, and their
-// process-wide resets.
+// Registers cameras, materials, lights and particles with the registry, and the resets of the
+// render settings, quality level, screen and application.
 void RegisterRenderTypes();
 
 } // namespace engine

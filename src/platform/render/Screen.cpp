@@ -17,8 +17,7 @@ void Screen::SetResolution(int width, int height) {
 
 void Screen::SetOrientation(ScreenOrientation value) {
     orientation_ = value;
-    bool portrait =
-        value == ScreenOrientation::Portrait || value == ScreenOrientation::PortraitUpsideDown;
+    bool portrait = IsPortrait(value);
     bool landscape =
         value == ScreenOrientation::LandscapeLeft || value == ScreenOrientation::LandscapeRight;
     if ((portrait && width_ > height_) || (landscape && height_ > width_))

@@ -13,6 +13,11 @@ enum class ScreenOrientation {
     AutoRotation = 5,
 };
 
+// Standing up; every other orientation (automatic rotation included) lies down.
+[[nodiscard]] constexpr bool IsPortrait(ScreenOrientation o) {
+    return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
+}
+
 namespace SleepTimeout {
 inline constexpr int NeverSleep = -1;
 inline constexpr int SystemSetting = -2;

@@ -108,8 +108,8 @@ void AdNetwork::SetSettings(AdNetworkSettings settings) {
 
 int AdNetwork::ScreenWidthDp() {
     auto settings = Settings();
-    return settings.orientation == ScreenOrientation::Portrait ? settings.screenShortSideDp
-                                                               : settings.screenLongSideDp;
+    return IsPortrait(settings.orientation) ? settings.screenShortSideDp
+                                            : settings.screenLongSideDp;
 }
 
 bool AdNetwork::IsNetworkThread() {

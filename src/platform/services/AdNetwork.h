@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/Screen.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/FullScreenAd.h"
@@ -25,7 +26,7 @@ struct AdNetworkSettings {
     Reward reward{"Reward", 1.0};
     AdValue paidValue{1000, "USD"};
     std::uint32_t seed = 1; // of the fill decisions
-    ScreenOrientation orientation = ScreenOrientation::Landscape;
+    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int screenShortSideDp = 411;
     int screenLongSideDp = 891;
 };

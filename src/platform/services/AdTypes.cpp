@@ -39,7 +39,7 @@ std::string_view TestAdUnitIds::For(AdFormat format) {
 
 AdSize AdSize::CurrentOrientationAnchoredAdaptive(int width) {
     auto settings = AdNetwork::Settings();
-    bool portrait = settings.orientation == ScreenOrientation::Portrait;
+    bool portrait = IsPortrait(settings.orientation);
     int screenHeight = portrait ? settings.screenLongSideDp : settings.screenShortSideDp;
     if (width == kFullWidth)
         width = AdNetwork::ScreenWidthDp();

@@ -48,8 +48,6 @@ struct Reward {
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
-enum class ScreenOrientation { Portrait, Landscape };
-
 // Banner sizes in density-independent units.
 struct AdSize {
     enum class Kind { Standard, Smart, AnchoredAdaptive };

@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/UserDataFolder.h"
 #include "platform/time/Time.h"
 
 #include <nlohmann/json.hpp>
@@ -20,16 +21,6 @@ namespace {
 std::optional<std::filesystem::path>& PathOverride() {
     static std::optional<std::filesystem::path> path;
     return path;
-}
-
-std::filesystem::path DataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return xdg;
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::filesystem::path(home) / ".local" / "share";
-    return std::filesystem::current_path();
 }
 
 } // namespace
@@ -63,7 +54,7 @@ std::filesystem::path Analytics::LogPath() {
 }
 
 std::filesystem::path Analytics::DefaultLogPath() {
-    return DataHome() / "farmgame" / "analytics.jsonl";
+    return UserDataFolder() / "analytics.jsonl";
 }
 
 void Analytics::Reset() {

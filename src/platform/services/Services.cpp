@@ -1,6 +1,5 @@
 #include "platform/services/Services.h"
 
-#include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/MainThreadQueue.h"
@@ -8,12 +7,6 @@
 #include "platform/time/Time.h"
 
 namespace engine::Services {
-
-void Install() {
-    AdNetwork::SetAppPauseHandler([](bool paused) {
-        PostToMain([paused] { Engine::SendApplicationPause(paused); }, "application pause");
-    });
-}
 
 void UseGameTime(bool gameTime) {
     AdNetwork::UseGameTime(gameTime, Time::RealClockUs());
@@ -31,7 +24,6 @@ void Reset() {
     Analytics::Reset();
     MainThreadQueue::Clear();
     UseGameTime(false);
-    Install();
 }
 
 } // namespace engine::Services

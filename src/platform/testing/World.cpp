@@ -1,12 +1,12 @@
 #include "platform/testing/World.h"
 
-#include "GameRegistry.h"
-#include "platform/physics/Physics.h"
+#include "platform/core/HandlerOrder.h"
+#include "platform/core/ObjectTable.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/EngineTypes.h"
+#include "platform/runtime/Frame.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/MainThreadQueue.h"
-#include "platform/services/Services.h"
-#include "platform/time/Frame.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
@@ -16,11 +16,27 @@
 
 namespace engine::testing {
 
+namespace {
+
+World::Registration& RegistrationSetting() {
+    static World::Registration registration = nullptr;
+    return registration;
+}
+
+} // namespace
+
+void World::SetRegistration(Registration registerTypes) {
+    RegistrationSetting() = registerTypes;
+}
+
 World::World() : World(Options{}) {}
 
 World::World(Options options) : frameUs_(SecondsToUs(options.frameSeconds)) {
     static const bool registered = [] {
-        RegisterAllTypes();
+        if (Registration registerTypes = RegistrationSetting())
+            registerTypes();
+        else
+            RegisterEngineTypes();
         return true;
     }();
     (void)registered;
@@ -39,12 +55,7 @@ World::~World() {
 }
 
 void World::ResetStatics() {
-    PrefsStore::Close();
-    Engine::Reset();
-    SceneManager::Reset();
-    Physics::Reset();
-    Services::Reset();
-    Time::Reset();
+    ResetRuntime();
     Log::Reset();
     Log::SetKeepEntries(true);
 }
@@ -88,11 +99,19 @@ void World::SetFrameSeconds(double seconds) {
     frameUs_ = SecondsToUs(seconds);
 }
 
+GameObject* World::Find(const std::string& path) const {
+    return ObjectTable::FindByPath(path);
+}
+
 GameObject& World::Get(const std::string& path) const {
-    GameObject* g = Engine::FindByPath(path);
+    GameObject* g = Find(path);
     if (!g)
         throw RuntimeError("no object at " + path);
     return *g;
+}
+
+void World::SendApplicationPause(bool paused) {
+    HandlerOrder::SendApplicationPause(paused);
 }
 
 std::vector<std::string> World::Messages() const {

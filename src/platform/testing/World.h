@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 
@@ -16,6 +17,11 @@ namespace engine::testing {
 // capture and a clean slate of every process-wide value on construction and destruction.
 class World {
 public:
+    // Registers the component types the tests play with (the engine's and the game's). Set once
+    // per test program, before the first World; without it only the engine's types exist.
+    using Registration = void (*)();
+    static void SetRegistration(Registration registerTypes);
+
     struct Options {
         double frameSeconds = 0.02;
         std::filesystem::path contentRoot = GAME_CONTENT_DIR;
@@ -47,12 +53,17 @@ public:
 
     // Object at a path ("/Root/Child"), active or not; throws when absent.
     [[nodiscard]] GameObject& Get(const std::string& path) const;
+    // The same, or nullptr when absent.
+    [[nodiscard]] GameObject* Find(const std::string& path) const;
     template <class T> [[nodiscard]] T& Get(const std::string& path) const {
         T* c = Get(path).GetComponent<T>();
         if (!c)
             throw RuntimeError("no such component on " + path);
         return *c;
     }
+
+    // Every component that came to life on an active object hears the pause or resume.
+    void SendApplicationPause(bool paused);
 
     // Log capture.
     [[nodiscard]] const std::vector<LogEntry>& LogEntries() const { return Log::Entries(); }

@@ -1,6 +1,8 @@
 #include "platform/time/Scheduler.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/time/Time.h"
 
@@ -49,10 +51,19 @@ void Finish(RoutineEntry& e) {
         return;
     e.finished = true;
     S().byId.erase(e.id);
-    --e.owner->engine_.routineCount;
+    --EngineAccess::State(*e.owner).routineCount;
     if (e.handle)
         e.handle.destroy();
     e.handle = {};
+}
+
+// Ends a routine, or marks it to end when the step that is running returns: a coroutine frame
+// is never destroyed while it runs.
+void Stop(RoutineEntry& e) {
+    if (e.running)
+        e.killed = true;
+    else
+        Finish(e);
 }
 
 std::string RoutineLabel(const RoutineEntry& e) {
@@ -68,9 +79,9 @@ void Resume(RoutineEntry& e) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            Engine::LogUnitError(e.owner, RoutineLabel(e), ex.what());
+            LogUnitError(e.owner, RoutineLabel(e), ex.what());
         } catch (...) {
-            Engine::LogUnitError(e.owner, RoutineLabel(e), "unknown exception");
+            LogUnitError(e.owner, RoutineLabel(e), "unknown exception");
         }
         Finish(e);
         return;
@@ -95,7 +106,7 @@ bool Due(RoutineEntry& e) {
         bool ready = false;
         // Running while polled: a condition that ends its own routine must not free itself.
         e.running = true;
-        bool ok = Engine::Guard(e.owner, "routine condition", [&] { ready = p.until(); });
+        bool ok = Guard(e.owner, "routine condition", [&] { ready = p.until(); });
         e.running = false;
         if (!ok || e.killed) {
             Finish(e);
@@ -168,34 +179,30 @@ void RunDueInvokes() {
             e.dueUs += std::max<std::int64_t>(e.rateUs, 1);
         else {
             e.cancelled = true;
-            --owner->engine_.invokeCount;
+            --EngineAccess::State(*owner).invokeCount;
         }
-        Engine::Guard(owner, "Invoke " + name, [&] { CallOp(*owner, name); });
+        Guard(owner, "Invoke " + name, [&] { CallOp(*owner, name); });
     }
     --s.invokePass;
     std::erase_if(s.invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
 void KillRoutines(Component& owner) {
-    if (owner.engine_.routineCount == 0)
+    if (EngineAccess::State(owner).routineCount == 0)
         return;
     for (auto& e : S().routines) {
-        if (e->owner != &owner || e->finished)
-            continue;
-        if (e->running)
-            e->killed = true;
-        else
-            Finish(*e);
+        if (e->owner == &owner && !e->finished)
+            Stop(*e);
     }
 }
 
 void CancelInvokes(Component& owner) {
-    if (owner.engine_.invokeCount == 0)
+    if (EngineAccess::State(owner).invokeCount == 0)
         return;
     for (auto& e : S().invokes)
         if (e.owner == &owner && !e.cancelled) {
             e.cancelled = true;
-            --owner.engine_.invokeCount;
+            --EngineAccess::State(owner).invokeCount;
         }
     if (S().invokePass == 0)
         std::erase_if(S().invokes, [](const InvokeEntry& e) { return e.cancelled; });
@@ -255,21 +262,13 @@ void Component::StopCoroutine(Coroutine c) {
     auto it = S().byId.find(c.id);
     if (it == S().byId.end() || it->second->owner != this)
         return;
-    RoutineEntry& e = *it->second;
-    if (e.running)
-        e.killed = true;
-    else
-        Finish(e);
+    Stop(*it->second);
 }
 
 void Component::StopCoroutine(std::string_view opName) {
     for (auto& e : S().routines)
-        if (e->owner == this && !e->finished && e->name == opName) {
-            if (e->running)
-                e->killed = true;
-            else
-                Finish(*e);
-        }
+        if (e->owner == this && !e->finished && e->name == opName)
+            Stop(*e);
 }
 
 void Component::StopAllCoroutines() {

@@ -6,8 +6,6 @@
 namespace engine {
 
 std::int64_t SecondsToUs(double seconds) {
-    // About 31,000 years: an endless wait stays endless and clock + wait cannot overflow.
-    constexpr double kMaxSeconds = 1e12;
     if (std::isnan(seconds))
         return 0;
     return std::llround(std::clamp(seconds, -kMaxSeconds, kMaxSeconds) * 1e6);

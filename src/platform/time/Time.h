@@ -36,6 +36,10 @@ private:
     static inline std::int64_t fixedAccumulatorUs_ = 0;
 };
 
+// The longest time anything waits or runs, in seconds (about 31,000 years): an endless wait
+// stays endless, and the clock plus such a wait cannot overflow.
+inline constexpr double kMaxSeconds = 1e12;
+
 // Seconds to whole microseconds, rounded to nearest; infinities saturate, NaN is 0.
 [[nodiscard]] std::int64_t SecondsToUs(double seconds);
 

@@ -1,6 +1,9 @@
 #include "platform/tools/CommandInterpreter.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/HandlerOrder.h"
+#include "platform/core/ObjectTable.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Schema.h"
 #include "platform/input/Input.h"
@@ -245,8 +248,8 @@ GameObject* CommandInterpreter::Find(const std::string& path, std::string& error
         error = "an object path starts with '/', as in /Canvas/Play; not " + Quoted(path);
         return nullptr;
     }
-    GameObject* go = Engine::FindByPath(path);
-    if (!go || go->engine_.destroyPending) {
+    GameObject* go = ObjectTable::FindByPath(path);
+    if (!go || EngineAccess::State(*go).destroyPending) {
         error = "no object at " + Quoted(path);
         return nullptr;
     }
@@ -395,7 +398,7 @@ std::string CommandInterpreter::Signal(const Args& a) {
     std::vector<Component*> receivers;
     std::vector<std::string> available;
     for (auto& c : go->components()) {
-        if (c->engine_.destroyPending)
+        if (EngineAccess::State(*c).destroyPending)
             continue;
         const TypeInfo& type = Registry::Of(*c);
         const OpInfo* op = type.schema.FindOp(opName);
@@ -422,7 +425,7 @@ std::string CommandInterpreter::Signal(const Args& a) {
         try {
             (void)CallOp(*c, opName, value ? &*value : nullptr);
         } catch (const std::exception& e) {
-            Engine::LogUnitError(c, "signal " + opName, e.what());
+            LogUnitError(c, "signal " + opName, e.what());
             failures += (failures.empty() ? "" : "; ") + std::string(e.what());
         }
     }
@@ -476,7 +479,7 @@ std::string CommandInterpreter::State(const Args& a) {
          << ", local: " << FormatVector(t.localEulerAngles()) << "\n"
          << "  scale: " << FormatVector(t.localScale()) << "\n";
     for (auto& c : go->components()) {
-        if (c->engine_.destroyPending)
+        if (EngineAccess::State(*c).destroyPending)
             continue;
         const TypeInfo& type = Registry::Of(*c);
         Json fields = type.schema.WriteFields(type.self(c.get()), WriteContext{});
@@ -522,12 +525,12 @@ std::string CommandInterpreter::TimeScale(const Args& a) {
 }
 
 std::string CommandInterpreter::Pause(const Args&) {
-    Engine::SendApplicationPause(true);
+    HandlerOrder::SendApplicationPause(true);
     return "";
 }
 
 std::string CommandInterpreter::Resume(const Args&) {
-    Engine::SendApplicationPause(false);
+    HandlerOrder::SendApplicationPause(false);
     return "";
 }
 

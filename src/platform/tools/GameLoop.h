@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/time/Time.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace engine::tools {
-
-// The longest run or wait the commands take, in game seconds: its microseconds must fit the clock.
-inline constexpr double kMaxSeconds = 1e12;
 
 // Runs frames for the `game` executable: fast-forward with a fixed real frame time, or paced to
 // the wall clock, up to an optional limit of game time.

@@ -1,6 +1,6 @@
 #include "platform/ui/InputField.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/ErrorUnit.h"
 
 namespace engine {
 
@@ -64,7 +64,7 @@ void InputField::Raise(const std::vector<OpBinding>& bound, const std::vector<Li
     CallBindings(*this, what, bound, &arg);
     const std::vector<Listener> listeners = code;
     for (const Listener& l : listeners)
-        Engine::Guard(this, what, [&] { l(text); });
+        Guard(this, what, [&] { l(text); });
 }
 
 void InputField::Describe(Schema<InputField>& s) {

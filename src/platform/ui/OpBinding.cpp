@@ -1,11 +1,12 @@
 #include "platform/ui/OpBinding.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineAccess.h"
+#include "platform/core/ErrorUnit.h"
 
 namespace engine {
 
 bool IsOpReceiver(const Component& c, const std::string& typeName, const std::string& op) {
-    if (c.engine_.destroyPending)
+    if (EngineAccess::State(c).destroyPending)
         return false;
     const TypeInfo& type = Registry::Of(c);
     return (typeName.empty() || type.name == typeName) && type.schema.FindOp(op);
@@ -28,7 +29,7 @@ std::string NoReceiverError(const GameObject& go, const std::string& typeName,
 void CallBindings(const Component& owner, std::string_view event, std::vector<OpBinding> bindings,
                   const Json* eventArg) {
     for (const OpBinding& b : bindings)
-        Engine::Guard(&owner, std::string(event) + " " + b.Label(), [&] { b.Call(eventArg); });
+        Guard(&owner, std::string(event) + " " + b.Label(), [&] { b.Call(eventArg); });
 }
 
 std::string OpBinding::Label() const {

@@ -1,6 +1,6 @@
 #include "platform/ui/Slider.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/ErrorUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,7 @@ void Slider::Notify(float v) {
     // Listeners may add listeners: walk a copy.
     const std::vector<Listener> code = listeners_;
     for (const Listener& l : code)
-        Engine::Guard(this, "onValueChanged", [&] { l(v); });
+        Guard(this, "onValueChanged", [&] { l(v); });
 }
 
 void Slider::Describe(Schema<Slider>& s) {

@@ -1,6 +1,8 @@
-#include "platform/time/Frame.h"
+#include "platform/runtime/Frame.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Destruction.h"
+#include "platform/core/HandlerOrder.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputStep.h"
 #include "platform/physics/Physics.h"
@@ -17,24 +19,18 @@ void RunFrame(std::int64_t realFrameUs) {
     Services::BeginFrame();
     MainThreadQueue::Drain();
     RunInputStep();
-    Engine::RunPendingStarts();
+    Lifecycle::RunPendingStarts();
     for (int steps = Time::TakeFixedSteps(); steps > 0; --steps) {
-        Engine::DispatchFixedUpdate();
+        HandlerOrder::DispatchFixedUpdate();
         Physics::StepContacts();
     }
-    Engine::DispatchUpdate();
+    HandlerOrder::DispatchUpdate();
     Scheduler::RunDueRoutines();
     Scheduler::RunDueInvokes();
-    Engine::DispatchLateUpdate();
-    Engine::RunDeferredDestroys();
+    HandlerOrder::DispatchLateUpdate();
+    Destruction::RunDeferredDestroys();
     SceneManager::RunPendingLoad();
     PrefsStore::Flush();
-}
-
-void ShutdownGame() {
-    PrefsStore::Close();
-    Engine::Reset();
-    SceneManager::Reset();
 }
 
 } // namespace engine

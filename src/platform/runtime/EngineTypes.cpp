@@ -1,4 +1,4 @@
-#include "platform/core/EngineTypes.h"
+#include "platform/runtime/EngineTypes.h"
 
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"

@@ -8,7 +8,4 @@ namespace engine {
 // frame (capped); the clock advances by it times the time scale.
 void RunFrame(std::int64_t realFrameUs);
 
-// Ends the process's game state: the preference store is flushed, every object destroyed.
-void ShutdownGame();
-
 } // namespace engine

@@ -1,0 +1,142 @@
+#include "platform/core/Destruction.h"
+
+#include "platform/core/EngineAccess.h"
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/HandlerOrder.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/core/ObjectTable.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine::Destruction {
+
+namespace {
+
+using A = EngineAccess;
+
+struct DestroyState {
+    std::vector<Ref<Object>> queue;
+    std::vector<std::pair<Ref<GameObject>, std::int64_t>> timed;
+};
+
+DestroyState& D() {
+    static DestroyState state;
+    return state;
+}
+
+// The component's place in the engine goes; its memory stays with its object.
+void Forget(Component& c) {
+    Scheduler::KillRoutines(c);
+    Scheduler::CancelInvokes(c);
+    HandlerOrder::Remove(c);
+    Lifecycle::ForgetStart(c);
+}
+
+void EndComponent(Component& c) {
+    Lifecycle::SendDisable(c);
+    if (A::State(c).awoken)
+        Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    Forget(c);
+    auto& list = A::Components(c.gameObject());
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end())
+        list.erase(it);
+}
+
+void DeleteSubtree(GameObject& go) {
+    auto& children = A::Children(go.transform());
+    for (Transform* child : children)
+        DeleteSubtree(child->gameObject());
+    children.clear();
+    auto& comps = A::Components(go);
+    for (auto& c : comps)
+        Forget(*c);
+    comps.clear();
+    ObjectTable::Free(go);
+}
+
+void EndObjects(const std::vector<GameObject*>& roots) {
+    // A root inside another root's subtree goes with that subtree.
+    std::vector<Ref<GameObject>> live;
+    for (GameObject* r : roots) {
+        bool nested = false;
+        for (Transform* t = r->transform().parent(); t && !nested; t = t->parent())
+            nested = std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end();
+        if (!nested)
+            live.emplace_back(r);
+    }
+    std::vector<Component*> comps;
+    for (auto& r : live)
+        r->VisitSubtree([&](GameObject& g) {
+            A::State(g).destroyPending = true;
+            for (auto& c : A::Components(g))
+                comps.push_back(c.get());
+        });
+    HandlerOrder::Sort(comps);
+    for (Component* c : comps)
+        Lifecycle::SendDisable(*c);
+    for (Component* c : comps)
+        if (A::State(*c).awoken)
+            Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    for (auto& r : live)
+        if (GameObject* g = r.get())
+            DiscardSilently(*g);
+}
+
+} // namespace
+
+void QueueDestroy(Object& obj) {
+    D().queue.push_back(Ref<Object>(&obj));
+}
+
+void QueueDestroyAt(GameObject& obj, std::int64_t clockUs) {
+    D().timed.emplace_back(Ref<GameObject>(&obj), clockUs);
+}
+
+void RunDeferredDestroys() {
+    auto& d = D();
+    std::erase_if(d.timed, [](auto& entry) {
+        GameObject* g = entry.first.get();
+        if (g && entry.second > Time::ClockUs())
+            return false;
+        Destroy(g);
+        return true;
+    });
+    // Destroy handlers may destroy more; those go in the same phase.
+    for (int round = 0; !d.queue.empty() && round < 64; ++round) {
+        auto batch = std::move(d.queue);
+        d.queue.clear();
+        std::vector<GameObject*> objects;
+        for (auto& ref : batch) {
+            Object* o = ref.get();
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                objects.push_back(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (std::find(objects.begin(), objects.end(), &c->gameObject()) == objects.end())
+                    EndComponent(*c);
+            }
+        }
+        EndObjects(objects);
+    }
+}
+
+void DestroyScene(int sceneHandle) {
+    EndObjects(ObjectTable::RootsOfScene(sceneHandle));
+}
+
+void DiscardSilently(GameObject& root) {
+    ObjectTable::Unlink(root);
+    DeleteSubtree(root);
+}
+
+void Reset() {
+    for (GameObject* g : ObjectTable::AllRoots())
+        DiscardSilently(*g);
+    D().queue.clear();
+    D().timed.clear();
+}
+
+} // namespace engine::Destruction

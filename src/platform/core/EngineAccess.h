@@ -1,0 +1,36 @@
+#pragma once
+
+// Shared by the engine layer's sources only: game code includes the public headers.
+
+#include "platform/core/GameObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// The engine layer's access to the private bookkeeping of objects, components and transforms.
+struct EngineAccess {
+    [[nodiscard]] static detail::ComponentState& State(Component& c) { return c.engine_; }
+    [[nodiscard]] static const detail::ComponentState& State(const Component& c) {
+        return c.engine_;
+    }
+    [[nodiscard]] static detail::ObjectState& State(GameObject& go) { return go.engine_; }
+    [[nodiscard]] static const detail::ObjectState& State(const GameObject& go) {
+        return go.engine_;
+    }
+
+    [[nodiscard]] static std::vector<Transform*>& Children(Transform& t) { return t.children_; }
+    [[nodiscard]] static Transform*& Parent(Transform& t) { return t.parent_; }
+    [[nodiscard]] static std::vector<std::unique_ptr<Component>>& Components(GameObject& go) {
+        return go.components_;
+    }
+    [[nodiscard]] static bool& ActiveInHierarchy(GameObject& go) { return go.activeInHierarchy_; }
+
+    static void Attach(GameObject& go, std::unique_ptr<Component> c) {
+        go.AttachComponent(std::move(c));
+    }
+    static void RunStaticResets();
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#include "platform/core/ErrorUnit.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+#include <string>
+
+namespace engine {
+
+void LogUnitError(const Object* where, std::string_view what, std::string_view error) {
+    std::string line = where ? where->DebugName() : std::string("(engine)");
+    line += " ";
+    line += what;
+    line += ": ";
+    line += error;
+    Debug::LogError(std::move(line));
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+// Shared by the engine layer's sources only: game code includes the public headers.
+
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+// The order in which components' handlers run: the type's execution order, then creation order.
+namespace HandlerOrder {
+
+[[nodiscard]] bool Before(const Component& a, const Component& b);
+void Sort(std::vector<Component*>& comps);
+
+// A component joins or leaves the frame's dispatch lists. Changes made while a dispatch walks
+// them take effect when it ends.
+void Insert(Component& c);
+void Remove(Component& c);
+
+void DispatchFixedUpdate();
+void DispatchUpdate();
+void DispatchLateUpdate();
+// To every component that came to life on an active object.
+void SendApplicationPause(bool paused);
+void Reset();
+
+} // namespace HandlerOrder
+
+} // namespace engine

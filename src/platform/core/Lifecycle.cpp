@@ -1,0 +1,169 @@
+#include "platform/core/Lifecycle.h"
+
+#include "platform/core/EngineAccess.h"
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/HandlerOrder.h"
+#include "platform/core/ObjectTable.h"
+#include "platform/core/Schema.h"
+#include "platform/time/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine::Lifecycle {
+
+namespace {
+
+using A = EngineAccess;
+
+std::vector<Component*>& StartQueue() {
+    static std::vector<Component*> queue;
+    return queue;
+}
+
+void QueueStart(Component& c) {
+    auto& s = A::State(c);
+    if (s.started || s.inStartQueue)
+        return;
+    s.inStartQueue = true;
+    StartQueue().push_back(&c);
+}
+
+void SendEnable(Component& c) {
+    auto& s = A::State(c);
+    if (!c.enabled() || s.enableSent || !c.gameObject().activeInHierarchy())
+        return;
+    s.enableSent = true;
+    Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Collect(GameObject& go, bool parentActive, std::vector<Component*>& changed) {
+    bool now = parentActive && go.activeSelf() && !A::State(go).dormant;
+    if (now == go.activeInHierarchy())
+        return;
+    A::ActiveInHierarchy(go) = now;
+    for (auto& c : A::Components(go))
+        changed.push_back(c.get());
+    auto& children = A::Children(go.transform());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        Collect(children[i]->gameObject(), now, changed);
+}
+
+bool ParentActive(GameObject& go) {
+    Transform* parent = go.transform().parent();
+    return parent ? parent->gameObject().activeInHierarchy() : true;
+}
+
+void RunBecameActive(std::vector<Component*>& comps) {
+    for (Component* c : comps) {
+        auto& s = A::State(*c);
+        if (s.destroyPending || !c->gameObject().activeInHierarchy())
+            continue;
+        if (!s.awoken) {
+            s.awoken = true;
+            Guard(c, "Awake", [&] { c->Awake(); });
+        }
+        SendEnable(*c);
+        if (c->enabled())
+            QueueStart(*c);
+    }
+}
+
+void RunBecameInactive(std::vector<Component*>& comps) {
+    for (Component* c : comps)
+        SendDisable(*c);
+    for (Component* c : comps)
+        if (!c->gameObject().activeInHierarchy())
+            Scheduler::KillRoutines(*c);
+}
+
+} // namespace
+
+void OnAttach(Component& c) {
+    A::State(c).seq = ObjectTable::NextSeq();
+    A::State(c).type = &Registry::Of(c);
+    HandlerOrder::Insert(c);
+    if (c.gameObject().activeInHierarchy()) {
+        std::vector<Component*> one{&c};
+        RunBecameActive(one);
+    }
+}
+
+void RefreshActive(GameObject& go) {
+    bool was = go.activeInHierarchy();
+    std::vector<Component*> changed;
+    Collect(go, ParentActive(go), changed);
+    if (go.activeInHierarchy() == was)
+        return;
+    HandlerOrder::Sort(changed);
+    if (go.activeInHierarchy())
+        RunBecameActive(changed);
+    else
+        RunBecameInactive(changed);
+}
+
+void OnEnabledChanged(Component& c) {
+    if (!c.gameObject().activeInHierarchy() || A::State(c).destroyPending)
+        return;
+    if (c.enabled()) {
+        SendEnable(c);
+        QueueStart(c);
+    } else {
+        SendDisable(c);
+    }
+}
+
+void Activate(const std::vector<GameObject*>& roots) {
+    std::vector<Component*> changed;
+    for (GameObject* r : roots) {
+        r->VisitSubtree([](GameObject& g) { A::State(g).dormant = false; });
+        if (!r->transform().parent())
+            ObjectTable::AddRoot(*r);
+    }
+    for (GameObject* r : roots)
+        Collect(*r, ParentActive(*r), changed);
+    HandlerOrder::Sort(changed);
+    RunBecameActive(changed);
+}
+
+void RunPendingStarts() {
+    auto& queue = StartQueue();
+    if (queue.empty())
+        return;
+    auto batch = std::move(queue);
+    queue.clear();
+    HandlerOrder::Sort(batch);
+    for (Component* c : batch) {
+        auto& s = A::State(*c);
+        s.inStartQueue = false;
+        if (s.started || s.destroyPending)
+            continue;
+        if (!c->isActiveAndEnabled()) {
+            QueueStart(*c);
+            continue;
+        }
+        s.started = true;
+        Guard(c, "Start", [&] { c->Start(); });
+    }
+}
+
+void SendDisable(Component& c) {
+    auto& s = A::State(c);
+    if (!s.enableSent)
+        return;
+    s.enableSent = false;
+    Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void ForgetStart(Component& c) {
+    auto& s = A::State(c);
+    if (s.inStartQueue) {
+        std::erase(StartQueue(), &c);
+        s.inStartQueue = false;
+    }
+}
+
+void Reset() {
+    StartQueue().clear();
+}
+
+} // namespace engine::Lifecycle
