@@ -11,7 +11,9 @@
 #include "FirebaseRemoteConfigManager.h"
 #include "Script/CarDestroyHandler.h"
 #include "Script/CarSpawner.h"
+#include "Script/ChrPlayer.h"
 #include "Script/EventsManager.h"
+#include "Script/Farming.h"
 #include "Script/FastTimeline.h"
 #include "Script/Garage.h"
 #include "Script/Hit.h"
@@ -23,6 +25,7 @@
 #include "Script/PlayerTagChecker.h"
 #include "Script/Slowmo.h"
 #include "Script/Timer.h"
+#include "Script/VehiclePlayer.h"
 #include "Script/VolumeSaveController.h"
 #include "Script/progresstime.h"
 #include "Scripts/AlControl.h"
@@ -75,6 +78,11 @@ void RegisterAllTypes() {
     engine::Minimap::SetTargetRule(&Hit::MinimapTarget);
     Registry::Register<Garage>("Garage");
     Registry::Register<progresstime>("progresstime");
+    Registry::Register<VehiclePlayer>("VehiclePlayer");
+    Registry::Register<ChrPlayer>("ChrPlayer");
+    Registry::Register<Farming>("Farming");
+    engine::Engine::AddStaticReset(&VehiclePlayer::ResetStatics);
+    engine::Engine::AddStaticReset(&ChrPlayer::ResetStatics);
     engine::Engine::AddStaticReset(&Garage::ResetStatics);
     Registry::Register<CarSpawner>("CarSpawner");
     Registry::Register<CarDestroyHandler>("CarDestroyHandler");

@@ -9,6 +9,11 @@
 #include "platform/core/Require.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+#include "Script/LevelsTT.h"
+
+#include <string>
 
 namespace staging {
 
@@ -48,6 +53,11 @@ inline void Damping(const Object& vehicle, float value) {
 // The active scene loaded again by its build index: the level restarts with the same number.
 inline void ReloadActiveScene() {
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
+
+// The completion key of the level being played, "levelLL" followed by its number, stored as 1.
+inline void StoreLevelKey() {
+    engine::PlayerPrefs::SetInt("levelLL" + std::to_string(LevelsTT::LevelNo), 1);
 }
 
 } // namespace staging

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/tools/GameLoop.h"
 
 #include <functional>
@@ -58,6 +59,7 @@ private:
     std::string Signal(const Args& a);
     std::string SetActive(const Args& a);
     std::string Place(const Args& a);
+    std::string Drive(const Args& a);
     std::string State(const Args& a);
     std::string Prefs(const Args& a);
     std::string SceneInfo(const Args& a);
@@ -72,6 +74,13 @@ private:
     // The pixel point given by a[first] and a[first + 1]; an error message, empty on success.
     std::string ScreenPoint(const Args& a, std::size_t first, Vector3& at) const;
     void PlayTouches();
+    // Why a drive stopped short of its marker; empty when it arrived or the run's limit came.
+    struct DriveEnd {
+        std::string why;
+        bool failed = false; // an error of the script rather than something the game did
+    };
+    // Moves the object toward the marker at `speed` units a scaled second, a frame at a time.
+    DriveEnd DriveTo(const Ref<GameObject>& car, const Ref<GameObject>& marker, double speed);
     // Frames until the real frame clock has run `us`; false at the limit.
     bool RunFor(std::int64_t us);
     void Fail(std::string_view source, int lineNumber, const std::string& message);

@@ -1,0 +1,295 @@
+#include "Script/VehiclePlayer.h"
+
+#include "Script/EventsManager.h"
+#include "Script/Garage.h"
+#include "Script/Hit.h"
+#include "Script/Staging.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Require.h"
+#include "platform/physics/Collider.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/ChaseCamera.h"
+
+using namespace engine;
+using namespace staging;
+
+void VehiclePlayer::Describe(Schema<VehiclePlayer>& s) {
+    s.Field("finishCutscene", &VehiclePlayer::finishCutscene);
+    s.Field("finishCutscene0", &VehiclePlayer::finishCutscene0);
+    s.Field("rcccam", &VehiclePlayer::rcccam);
+    s.Field("rcccanvass", &VehiclePlayer::rcccanvass);
+    s.Field("L4StartAnim", &VehiclePlayer::L4StartAnim);
+    s.Field("confetti", &VehiclePlayer::confetti);
+    s.Field("L4FinishAnim", &VehiclePlayer::L4FinishAnim);
+    s.Field("L7FinishAnim", &VehiclePlayer::L7FinishAnim);
+    s.Field("fieldPos", &VehiclePlayer::fieldPos);
+    s.Field("failLevel", &VehiclePlayer::failLevel);
+    s.Field("lose", &VehiclePlayer::lose);
+    s.Field("garageui", &VehiclePlayer::garageui);
+    s.Field("garageCam", &VehiclePlayer::garageCam);
+    s.Field("fade", &VehiclePlayer::fade);
+    s.Field("trails", &VehiclePlayer::trails);
+    s.Field("timee", &VehiclePlayer::timee);
+    s.Field("l4dummyPlayers", &VehiclePlayer::l4dummyPlayers);
+    s.Field("cutscene", &VehiclePlayer::cutscene);
+    s.Field("bmwplayer", &VehiclePlayer::bmwplayer);
+    s.Field("Racecarplayer", &VehiclePlayer::Racecarplayer);
+    s.Field("insts", &VehiclePlayer::insts);
+    s.Field("CP", &VehiclePlayer::CP);
+    s.Field("cpSound", &VehiclePlayer::cpSound);
+    s.Op("L3FinsihDelay", &VehiclePlayer::L3FinsihDelay);
+    s.Op("L3FinsihDelay0", &VehiclePlayer::L3FinsihDelay0);
+}
+
+void VehiclePlayer::Start() {
+    instance = this;
+}
+
+// Each tag is tested on its own, in this order; an object bears one tag, so at most one rule
+// applies.
+void VehiclePlayer::OnTriggerEnter(Collider& other) {
+    GameObject& trigger = other.gameObject();
+    if (trigger.CompareTag("Hit"))
+        HitRule(trigger);
+    if (trigger.CompareTag("Finish"))
+        Finish(trigger);
+    if (trigger.CompareTag("Finishl2"))
+        Finishl2(trigger);
+    if (trigger.CompareTag("FinishL3"))
+        FinishL3(trigger);
+    if (trigger.CompareTag("FinishL4"))
+        FinishL4(trigger);
+    if (trigger.CompareTag("FinishL6"))
+        FinishL6(trigger);
+    if (trigger.CompareTag("FinishL7"))
+        FinishL7(trigger);
+    if (trigger.CompareTag("Fail"))
+        Fail();
+    if (trigger.CompareTag("Fail0"))
+        Fail0();
+    if (trigger.CompareTag("SpeedFast")) {
+        Time::timeScale = 1.5f;
+        trigger.SetActive(false);
+    }
+    if (trigger.CompareTag("SpeedNormal")) {
+        Time::timeScale = 1.0f;
+        trigger.SetActive(false);
+    }
+    if (trigger.CompareTag("Field"))
+        Field(trigger);
+    if (trigger.CompareTag("Speed"))
+        Speed(trigger);
+    if (trigger.CompareTag("Gang"))
+        Gang(trigger);
+}
+
+void VehiclePlayer::HitRule(GameObject& trigger) {
+    Show(confetti);
+    cpSound->Play();
+    trigger.SetActive(false);
+}
+
+void VehiclePlayer::Finish(GameObject& trigger) {
+    KillEngine();
+    Hide(Hit::instance->minimapp);
+    Damping(500.0f);
+    Hide(rcccanvass);
+    Hide(rcccam);
+    Show(finishCutscene);
+    trigger.SetActive(false);
+    Hide(insts[8]);
+    Place(Object(gameObject()), Object(trigger));
+}
+
+void VehiclePlayer::Finishl2(GameObject& trigger) {
+    Hide(Hit::instance->minimapp);
+    Hide(rcccanvass);
+    Hide(rcccam);
+    Show(finishCutscene0);
+    trigger.SetActive(false);
+    Damping(10.0f);
+    Hide(insts[0]);
+}
+
+void VehiclePlayer::FinishL3(GameObject& trigger) {
+    trigger.SetActive(false);
+    StartCoroutine(L3FinsihDelay());
+    StoreLevelKey();
+}
+
+void VehiclePlayer::FinishL4(GameObject& trigger) {
+    Hide(Hit::instance->minimapp);
+    Hide(CP[1]);
+    Hide(rcccanvass);
+    Damping(2.0f);
+    trigger.SetActive(false);
+    StartCoroutine(L4FinsihDelay());
+}
+
+void VehiclePlayer::FinishL6(GameObject& trigger) {
+    Hide(Hit::instance->minimapp);
+    Hide(CP[2]);
+    Hide(insts[5]);
+    Hide(rcccanvass);
+    Damping(2.0f);
+    trigger.SetActive(false);
+    StartCoroutine(L6FinsihDelay());
+}
+
+void VehiclePlayer::FinishL7(GameObject& trigger) {
+    Hide(Hit::instance->minimapp);
+    Show(L7FinishAnim);
+    trigger.SetActive(false);
+    gameObject().SetActive(false);
+}
+
+// The failure triggers stay active: entering again starts another sequence.
+void VehiclePlayer::Fail() {
+    Hide(Hit::instance->minimapp);
+    Hide(insts[2]);
+    Hide(insts[3]);
+    Hide(insts[4]);
+    transform().GetChild(0).gameObject().SetActive(true);
+    Hide(rcccam);
+    Hide(rcccanvass);
+    StartCoroutine(FailLevel());
+}
+
+void VehiclePlayer::Fail0() {
+    Hide(Hit::instance->minimapp);
+    Show(fade);
+    StartCoroutine(FailLevel0());
+}
+
+void VehiclePlayer::Field(GameObject& trigger) {
+    Show(timee);
+    Damping(3.0f);
+    Hide(insts[6]);
+    Show(insts[7]);
+    StartCoroutine(FieldDelay());
+    trigger.SetActive(false);
+}
+
+void VehiclePlayer::Speed(GameObject& trigger) {
+    Show(confetti);
+    cpSound->Play();
+    Damping(0.4f);
+    StartCoroutine(SpeedDelay());
+    trigger.SetActive(false);
+}
+
+void VehiclePlayer::Gang(GameObject& trigger) {
+    Damping(4.0f);
+    trigger.SetActive(false);
+    KillEngine();
+    Hide(insts[5]);
+    StartCoroutine(GangDelay());
+    Show(Hit::instance->gunarrow);
+    Show(Hit::instance->healthbar);
+    Hide(Hit::instance->minimapp);
+}
+
+Routine VehiclePlayer::L3FinsihDelay() {
+    Debug::Log("020");
+    Hide(insts[11]);
+    Hide(Hit::instance->minimapp);
+    Hide(rcccanvass);
+    Hide(CP[0]);
+    Damping(2.0f);
+    Hide(insts[1]);
+    Show(insts[9]);
+    PlaceChosenRaceCar();
+    co_await WaitForSeconds(6);
+    Show(EventsManager::instance->panels[1]);
+}
+
+Routine VehiclePlayer::L4FinsihDelay() {
+    co_await WaitForSeconds(3);
+    Hide(rcccam);
+    Show(L4FinishAnim);
+}
+
+Routine VehiclePlayer::L6FinsihDelay() {
+    co_await WaitForSeconds(1.5);
+    Hide(rcccam);
+    Show(cutscene[0]);
+    co_await WaitForSeconds(0.3);
+    // Ends every routine of this component that still waits.
+    gameObject().SetActive(false);
+}
+
+Routine VehiclePlayer::FailLevel() {
+    co_await WaitForSeconds(2);
+    Show(lose);
+    KillEngine();
+    co_await WaitForSeconds(6);
+    ReloadActiveScene();
+}
+
+Routine VehiclePlayer::FailLevel0() {
+    co_await WaitForSeconds(1.5);
+    ReloadActiveScene();
+}
+
+Routine VehiclePlayer::FieldDelay() {
+    Show(fade);
+    co_await WaitForSeconds(2);
+    auto& camera = Require<ChaseCamera>(rcccam);
+    camera.distance = 7.0f;
+    camera.height = 1.8f;
+    Show(trails);
+    Hide(fade);
+    Place(l4dummyPlayers[3], fieldPos);
+    Hide(l4dummyPlayers[2]);
+    Show(l4dummyPlayers[3]);
+    co_await WaitForSeconds(0.3);
+    Damping(0.01f);
+}
+
+Routine VehiclePlayer::SpeedDelay() {
+    co_await WaitForSeconds(3);
+    Damping(0.01f);
+}
+
+Routine VehiclePlayer::GangDelay() {
+    co_await WaitForSeconds(1.5);
+    Require<Canvas>(EventsManager::instance->thirdpersonCanvas).SetEnabled(true);
+    Hit& hud = *Hit::instance;
+    Place(hud.thirdperson[1], hud.thirdperson[2]);
+    Hide(rcccam);
+    Hide(rcccanvass);
+    Show(insts[12]);
+    Show(hud.thirdperson[0]);
+}
+
+void VehiclePlayer::L3FinsihDelay0() {
+    Debug::Log("020");
+    StoreLevelKey();
+    Hide(insts[11]);
+    Hide(Hit::instance->minimapp);
+    Hide(rcccanvass);
+    Hide(insts[1]);
+    Show(insts[9]);
+    Show(l4dummyPlayers[0]);
+    PlaceChosenRaceCar();
+    Show(bmwplayer[1]);
+    Hide(rcccam);
+    Show(garageCam);
+    Show(garageui);
+    Hide(bmwplayer[0]);
+}
+
+void VehiclePlayer::Damping(float value) {
+    staging::Damping(Object(gameObject()), value);
+}
+
+void VehiclePlayer::KillEngine() {
+    Require<CarController>(Object(gameObject())).KillEngine();
+}
+
+void VehiclePlayer::PlaceChosenRaceCar() {
+    Place(Racecarplayer[Garage::_index], bmwplayer[2]);
+}
