@@ -1,11 +1,14 @@
 #include "GameState.h"
 
 #include "Script/EventsManager.h"
+#include "Script/Farming.h"
 #include "Script/Hit.h"
 #include "Script/LevelsTT.h"
+#include "Script/progresstime.h"
 
 #include "platform/minimap/Minimap.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/SteeringMode.h"
 
@@ -21,6 +24,29 @@ const char* Shown(const GameObject* go) {
     return go->activeInHierarchy() ? "shown" : "hidden";
 }
 
+std::string Label(const Ref<Text>& label) {
+    const Text* t = label.get();
+    return t ? "\"" + t->text + "\"" : std::string("missing");
+}
+
+// The countdowns and the farming level of one subtree: their labels, patches and bar.
+void PrintCountdowns(GameObject& root, std::ostream& out) {
+    root.VisitSubtree([&](GameObject& go) {
+        const char* running = go.activeInHierarchy() ? "" : " (inactive)";
+        if (const auto* clock = go.GetComponent<progresstime>())
+            out << "  countdown " << go.Path() << running << ": " << Label(clock->timer) << "\n";
+        if (const auto* field = go.GetComponent<Farming>()) {
+            const Image* fill = field->progressbarfill.get();
+            out << "  farming " << go.Path() << running << ": countdown " << Label(field->timer)
+                << ", patches " << field->materialcount << ", bar "
+                << (fill
+                        ? std::to_string(static_cast<int>(fill->fillAmount() * 100.0f + 0.5f)) + "%"
+                        : std::string("missing"))
+                << "\n";
+        }
+    });
+}
+
 } // namespace
 
 void PrintGameState(std::ostream& out) {
@@ -31,8 +57,7 @@ void PrintGameState(std::ostream& out) {
         out << "  no gameplay director in this scene\n";
         return;
     }
-    const Text* coins = director->TotalCoins.get();
-    out << "  coins: " << (coins ? "\"" + coins->text + "\"" : std::string("missing")) << "\n";
+    out << "  coins: " << Label(director->TotalCoins) << "\n";
     static const char* const kPanels[] = {"pause", "level complete", "level failed"};
     out << "  panels:";
     for (int i = 0; i < 3; ++i)
@@ -47,4 +72,13 @@ void PrintGameState(std::ostream& out) {
             out << ", following " << target->Path();
         out << "\n";
     }
+    // The level's own objects, and the player's bodies that carry level pieces with them.
+    const int level = LevelsTT::LevelNo;
+    if (level >= 0 && level < director->Levels.Length())
+        if (GameObject* root = director->Levels.vec()[level].get())
+            PrintCountdowns(*root, out);
+    if (const Hit* hit = Hit::instance.get())
+        for (const auto& body : hit->Playerss)
+            if (GameObject* go = body.get())
+                PrintCountdowns(*go, out);
 }
