@@ -1,4 +1,4 @@
-#include "StoryTestSupport.h"
+#include "PlayerTestSupport.h"
 
 #include "Script/ChrPlayer.h"
 
@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using namespace story_test;
+using namespace player_test;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAreArray;
 
@@ -79,7 +79,7 @@ std::string OnFootObjects(bool carShownAtStart = true) {
          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}]}]})";
 }
 
-class Boarding : public StoryTest {
+class Boarding : public PlayerTest {
 protected:
     void LoadOnFoot(bool carShownAtStart = true) {
         Load(HolderScene(OnFootObjects(carShownAtStart)));

@@ -1,4 +1,4 @@
-#include "StoryTestSupport.h"
+#include "PlayerTestSupport.h"
 
 #include "Script/Farming.h"
 
@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using namespace story_test;
+using namespace player_test;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -61,9 +61,9 @@ std::string FieldObjects(float startSeconds) {
          "components": [{"type": "SphereCollider", "radius": 1}]}]})";
 }
 
-class FarmingLevel : public StoryTest {
+class FarmingLevel : public PlayerTest {
 protected:
-    FarmingLevel() : StoryTest(0.25) {}
+    FarmingLevel() : PlayerTest(0.25) {}
 
     void LoadField(float startSeconds) { Load(HolderScene(FieldObjects(startSeconds))); }
 

@@ -1,4 +1,4 @@
-#include "StoryTestSupport.h"
+#include "PlayerTestSupport.h"
 
 #include "Script/Garage.h"
 #include "Script/VehiclePlayer.h"
@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 
 using namespace engine;
-using namespace story_test;
+using namespace player_test;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAreArray;
 
@@ -83,7 +83,7 @@ std::string VehicleObjects() {
            triggers + "]}";
 }
 
-class VehicleRules : public StoryTest {
+class VehicleRules : public PlayerTest {
 protected:
     void SetUp() override { Load(HolderScene(VehicleObjects())); }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace story_test {
+namespace player_test {
 
 // Observable state by name: "<path>" = on/off for objects, other names for values.
 using Snapshot = std::map<std::string, std::string>;
@@ -77,9 +77,9 @@ inline std::string HolderScene(const std::string& objects) {
 
 // A world whose content folder holds the test's scene as build index 0, so that reloading the
 // active scene builds it again.
-class StoryTest : public ::testing::Test {
+class PlayerTest : public ::testing::Test {
 protected:
-    explicit StoryTest(double frameSeconds = 0.05) : world(Frames(frameSeconds)) {}
+    explicit PlayerTest(double frameSeconds = 0.05) : world(Frames(frameSeconds)) {}
 
     void Load(const std::string& sceneText) {
         content.Scene("Story", sceneText);
@@ -122,4 +122,4 @@ private:
     static inline double frameSeconds_ = 0.05;
 };
 
-} // namespace story_test
+} // namespace player_test
