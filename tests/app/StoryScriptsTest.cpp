@@ -51,6 +51,8 @@ std::string Errors(const std::string& output) {
 
 constexpr const char* kCompleteShown =
     "panels: pause hidden, level complete shown, level failed hidden";
+// The field stores its key and hands over to its end cut-scene, which opens no panel.
+constexpr const char* kNoPanel = "panels: pause hidden, level complete hidden, level failed hidden";
 
 struct Level {
     int number;
@@ -85,10 +87,14 @@ TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StoryScripts,
-                         ::testing::Values(Level{2, "level2.txt", kCompleteShown},
+                         ::testing::Values(Level{0, "level0.txt", kNoPanel},
+                                           Level{1, "level1.txt", kCompleteShown},
+                                           Level{2, "level2.txt", kCompleteShown},
+                                           Level{3, "level3.txt", kCompleteShown},
                                            Level{4, "level4.txt", kCompleteShown},
                                            // The gang fight's win stores no key.
-                                           Level{5, "gang.txt", kCompleteShown, false}),
+                                           Level{5, "gang.txt", kCompleteShown, false},
+                                           Level{6, "level6.txt", kCompleteShown}),
                          [](const ::testing::TestParamInfo<Level>& info) {
                              return "Level" + std::to_string(info.param.number);
                          });
