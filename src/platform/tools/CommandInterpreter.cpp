@@ -509,13 +509,13 @@ CommandInterpreter::DriveEnd CommandInterpreter::DriveTo(const Ref<GameObject>& 
                                                          double speed) {
     const bool hadEngine = EngineRunning(*car);
     auto takenAway = [&]() -> std::string {
-        if (!car || car->engine_.destroyPending)
+        if (!car || car->IsBeingDestroyed())
             return "it is gone";
         if (!car->activeInHierarchy())
             return "it is inactive";
         if (hadEngine && !EngineRunning(*car))
             return "its engine was killed";
-        if (!marker || marker->engine_.destroyPending)
+        if (!marker || marker->IsBeingDestroyed())
             return "the marker is gone";
         return "";
     };
