@@ -101,13 +101,12 @@ void Remove(Component& c) {
     auto it = std::lower_bound(o.ordered.begin(), o.ordered.end(), key, KeyLess);
     if (it == o.ordered.end() || it->component != &c)
         return;
-    // While a dispatch walks the list, slots keep their place.
-    if (o.iterating > 0) {
-        it->component = nullptr;
-        ++o.nulls;
-    } else {
-        o.ordered.erase(it);
-    }
+    // Slots keep their place until the next compaction: erasing each one at once would shift the
+    // whole list per removal, and a frame that destroys many components would cost their square.
+    it->component = nullptr;
+    ++o.nulls;
+    if (o.iterating == 0 && o.nulls * 2 > o.ordered.size())
+        MergePending();
 }
 
 void DispatchFixedUpdate() {
