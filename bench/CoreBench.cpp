@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,22 @@ public:
     Routine EveryFrame() {
         while (true)
             co_await NextFrame{};
+    }
+};
+
+// Adds the frame time to a total in its frame handler and does nothing else.
+class Accumulator : public Component {
+public:
+    float total = 0;
+    void Update() override { total += Time::deltaTime; }
+};
+
+// Loops on a 0.6 s wait for as long as it lives.
+class Looper : public Component {
+public:
+    Routine Loop() {
+        while (true)
+            co_await WaitForSeconds(0.6);
     }
 };
 
@@ -83,5 +100,63 @@ void BM_FrameRoutinesResumed(benchmark::State& state) {
     RunRoutineFrames(state, &Waiter::EveryFrame);
 }
 BENCHMARK(BM_FrameRoutinesResumed)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One frame over n objects whose one behaviour adds the frame time to a float.
+void BM_FrameAccumulators(benchmark::State& state) {
+    FreshWorld();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        CreateGameObject("Acc" + std::to_string(i)).AddComponent<Accumulator>();
+    RunFrame(kFrameUs);
+    for (auto _ : state)
+        RunFrame(kFrameUs);
+    state.counters["per_object"] = PerUnit(n);
+    FreshWorld();
+}
+BENCHMARK(BM_FrameAccumulators)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// One frame over n objects, each looping a routine on a 0.6 s wait.
+void BM_FrameRoutinesLoopingOnAWait(benchmark::State& state) {
+    FreshWorld();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        auto& looper = CreateGameObject("Loop" + std::to_string(i)).AddComponent<Looper>();
+        looper.StartCoroutine(looper.Loop());
+    }
+    RunFrame(kFrameUs);
+    for (auto _ : state)
+        RunFrame(kFrameUs);
+    state.counters["per_routine"] = PerUnit(n);
+    FreshWorld();
+}
+BENCHMARK(BM_FrameRoutinesLoopingOnAWait)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Destroying n objects (each with a behaviour and a routine) in one frame.
+void BM_DestroyObjectsInOneFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshWorld();
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < n; ++i) {
+            auto& looper = CreateGameObject("Doomed" + std::to_string(i)).AddComponent<Looper>();
+            looper.StartCoroutine(looper.Loop());
+            objects.push_back(&looper.gameObject());
+        }
+        RunFrame(kFrameUs);
+        state.ResumeTiming();
+        for (GameObject* g : objects)
+            Destroy(g);
+        RunFrame(kFrameUs);
+    }
+    state.counters["per_object"] = PerUnit(n);
+    FreshWorld();
+}
+BENCHMARK(BM_DestroyObjectsInOneFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -10,7 +10,11 @@ using namespace engine;
 namespace {
 
 void SetFadeFlag(bool toOne) {
-    Ui_Fade::instance->FadeToOne = toOne;
+    // A driver destroyed since it published itself still stands in instance and takes the write
+    // unseen; a scene that never had one ends the step here.
+    const bool destroyed = !Ui_Fade::instance.IsEmpty() && !Ui_Fade::instance;
+    if (!destroyed)
+        Ui_Fade::instance->FadeToOne = toOne;
 }
 
 Color FogColor(int r, int g, int b) {

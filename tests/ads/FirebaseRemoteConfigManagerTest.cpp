@@ -50,11 +50,15 @@ protected:
     }
     ~RemoteSwitchesBase() { std::filesystem::remove_all(dir_); }
 
-    FirebaseRemoteConfigManager& Build(Json fields, const std::string& object = "Remote") {
+    // A scene of one object carrying a manager with these fields.
+    void LoadManagerScene(Json fields, const std::string& object) {
         Json scene = {
             {"objects", Json::array({{{"name", object}, {"components", Json::array({fields})}}})}};
         auto diagnostics = world_.LoadSceneText(scene.dump(), "Scene" + object);
         EXPECT_TRUE(diagnostics.empty()) << diagnostics.front();
+    }
+    FirebaseRemoteConfigManager& Build(Json fields, const std::string& object = "Remote") {
+        LoadManagerScene(std::move(fields), object);
         return world_.Get<FirebaseRemoteConfigManager>("/" + object);
     }
     std::string WriteSource(const std::string& name, const std::string& text) {
@@ -241,10 +245,10 @@ TEST_F(RemoteSwitches, SecondManagerDestroysItsOwnObject) {
     auto& first = Build(ManagerFields(4), "First");
     Json other = ManagerFields(4);
     other["configData"] = {{"AO", true}};
-    Build(other, "Second");
+    LoadManagerScene(other, "Second");
+    EXPECT_EQ(world_.Find("/Second"), nullptr); // gone as its scene's load ends
     world_.StepFrames(1);
 
-    EXPECT_EQ(GameObject::Find("/Second"), nullptr);
     EXPECT_EQ(FirebaseRemoteConfigManager::Instance.get(), &first);
     EXPECT_EQ(first.configData, kEditor);
     EXPECT_TRUE(first.gameObject().IsPersistent());

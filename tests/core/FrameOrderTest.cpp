@@ -82,6 +82,23 @@ TEST_F(FrameOrder, PhysicsStepsComeFromAnAccumulatorOfScaledTime) {
     EXPECT_EQ(fixedSteps(1), 1);
 }
 
+TEST_F(FrameOrder, AFrameTakesAtMostItsShareOfStepsAndDropsTheRest) {
+    Load(R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder"}]}]})");
+    auto fixedSteps = [&] {
+        Take();
+        world.StepFrames(1);
+        auto events = Take();
+        return std::count(events.begin(), events.end(), "A.FixedUpdate");
+    };
+    world.SetFrameSeconds(1.0 / 3);
+    Time::timeScale = 100.0f; // 33 s of scaled time in one frame
+    EXPECT_EQ(fixedSteps(), Time::kMaxFixedStepsPerFrame);
+    Time::timeScale = 0.0f;
+    EXPECT_EQ(fixedSteps(), 0); // nothing was carried over
+    Time::timeScale = 0.06f;    // 20 ms: exactly one step, no more
+    EXPECT_EQ(fixedSteps(), 1);
+}
+
 // Reads the time values in its frame handler and changes the scale there.
 class ScaleChanger : public Component {
 public:

@@ -27,9 +27,27 @@ const char* kScene = R"({"objects": [
     {"name": "Dis", "components": [{"type": "TestRecorder", "enabled": false}]}
 ]})";
 
+// Keeps the first of its kind alive across loads; a later one destroys its own object.
+class Singleton : public Component {
+public:
+    static inline Ref<Singleton> first;
+    void Awake() override {
+        if (first) {
+            Destroy(gameObject());
+            return;
+        }
+        first = this;
+        DontDestroyOnLoad(gameObject());
+    }
+};
+
 class Lifecycle : public CoreTest {
 protected:
-    Lifecycle() { RegisterOnce<Activator>("TestActivator"); }
+    Lifecycle() {
+        RegisterOnce<Activator>("TestActivator");
+        RegisterOnce<Singleton>("TestSingleton", -5);
+        Singleton::first = nullptr;
+    }
 };
 
 TEST_F(Lifecycle, SceneBuildAwakensAndEnablesInExecutionOrderThenStartsInTheFirstFrame) {
@@ -128,6 +146,33 @@ TEST_F(Lifecycle, SceneLoadDisablesAllThenDestroysAllThenBuildsTheNewScene) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Next");
     world.StepFrames(1);
     EXPECT_EQ(Only(Take(), ".Start"), std::vector<std::string>{"New.Start"});
+}
+
+TEST_F(Lifecycle, ADuplicateThatDestroysItselfWhileTheSceneBuildsNeverStartsAndIsNeverFound) {
+    auto scene = [](const std::string& label) {
+        return R"({"objects": [{"name": "Manager", "tag": "GameController", "components": [
+            {"type": "TestSingleton"}, {"type": "TestRecorder", "label": ")" +
+               label + R"("}],
+            "children": [{"name": "Panel", "tag": "Finish", "components": [
+                {"type": "TestRecorder", "label": ")" +
+               label + R"(Panel"}]}]}]})";
+    };
+    Load(scene("First"));
+    world.StepFrames(1);
+    auto& first = world.Get("/Manager");
+    Take();
+
+    Load(scene("Dup"), "Again");
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("GameController"), ElementsAre(&first));
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("Finish"),
+                ElementsAre(&first.transform().GetChild(0).gameObject()));
+    EXPECT_EQ(GameObject::Find("Manager"), &first);
+    EXPECT_THAT(Take(), ElementsAre("Dup.Awake", "Dup.OnEnable", "DupPanel.Awake",
+                                    "DupPanel.OnEnable", "Dup.OnDisable", "DupPanel.OnDisable",
+                                    "Dup.OnDestroy", "DupPanel.OnDestroy"));
+    world.StepFrames(2);
+    for (const auto& event : Take())
+        EXPECT_FALSE(event.starts_with("Dup")) << event;
 }
 
 TEST_F(Lifecycle, RequestedLoadsWaitForTheFrameEndAndTheLastOneWins) {

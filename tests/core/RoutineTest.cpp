@@ -15,7 +15,6 @@ class Runner : public Component {
 public:
     bool flag = false;
     int polls = 0;
-    int outerFrame = 0;
 
     Routine Steps(std::string label) {
         Note(label + ".1");
@@ -57,7 +56,11 @@ public:
     Routine Outer() {
         Coroutine inner = StartCoroutine(Scaled(0.1, "inner"));
         co_await inner;
-        outerFrame = Time::frameCount;
+        NoteFrame("outer");
+    }
+    Routine Await(Coroutine awaited) {
+        co_await awaited;
+        NoteFrame("outer");
     }
     // Its condition switches its own object off before it answers.
     Routine UntilSwitchedOff() {
@@ -242,12 +245,28 @@ TEST_F(Routines, CannotStartOnAnInactiveObject) {
         "Coroutine couldn't be started because the game object 'Runner' is inactive!"));
 }
 
-TEST_F(Routines, AwaitingAnotherRoutineResumesOnceItEnds) {
-    runner.StartCoroutine(runner.Outer());
-    world.StepFrames(10);
-    EXPECT_THAT(Take(), ElementsAre(At("inner", 5)));
-    EXPECT_GE(runner.outerFrame, 5);
-    EXPECT_LE(runner.outerFrame, 6);
+// Whichever of the two was created first, the awaiting routine goes on right after the end.
+TEST_F(Routines, AwaitingAnotherRoutineResumesRightAfterItEnds) {
+    for (bool awaitedFirst : {false, true}) {
+        const int start = Time::frameCount;
+        if (awaitedFirst)
+            runner.StartCoroutine(runner.Await(runner.StartCoroutine(runner.Scaled(0.1, "inner"))));
+        else
+            runner.StartCoroutine(runner.Outer());
+        world.StepFrames(10);
+        EXPECT_THAT(Take(), ElementsAre(At("inner", start + 5), At("outer", start + 5)))
+            << (awaitedFirst ? "awaited created first" : "awaiting created first");
+    }
+    EXPECT_EQ(Scheduler::RoutineCount(), 0);
+}
+
+TEST_F(Routines, AnAwaitedRoutineStoppedInAFrameHandlerResumesItsAwaiterInThatFrame) {
+    Coroutine inner = runner.StartCoroutine(runner.Scaled(100, "inner"));
+    runner.StartCoroutine(runner.Await(inner));
+    world.StepFrames(2);
+    runner.StopCoroutine(inner);
+    world.StepFrames(1);
+    EXPECT_THAT(Take(), ElementsAre(At("outer", 3)));
 }
 
 } // namespace

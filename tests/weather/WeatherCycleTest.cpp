@@ -257,6 +257,18 @@ TEST_F(WeatherCycle, WithoutAFadeDriverTheRingNeverStarts) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+TEST_F(WeatherCycle, AFadeDriverDestroyedMidwayTakesTheFlagsUnseenAndTheRingGoesOn) {
+    Load({});
+    RunTo(100);
+    Destroy(world.Get("/Fade"));
+    RunTo(101);
+    EXPECT_FALSE(Ui_Fade::instance);
+    EXPECT_FALSE(Ui_Fade::instance.IsEmpty()); // still the destroyed driver
+    RunTo(354 + 80); // the first pass's flag writes at 120 and 305 are behind
+    EXPECT_EQ(SkyboxName(), "SkyEvening");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(WeatherCycle, AFadeDriverLaterInTheSceneStillStartsFirst) {
     CycleScene scene;
     scene.fadeDriverLast = true;

@@ -135,7 +135,7 @@ void RunPendingStarts() {
     for (Component* c : batch) {
         auto& s = A::State(*c);
         s.inStartQueue = false;
-        if (s.started || s.destroyPending)
+        if (s.started || s.destroyPending || A::State(c->gameObject()).destroyPending)
             continue;
         if (!c->isActiveAndEnabled()) {
             QueueStart(*c);

@@ -134,6 +134,8 @@ std::vector<std::string> SceneManager::Replace(const std::string& text, const st
     ObjectTable::SetActiveSceneHandle(handle);
     SceneAssets()[handle] = std::move(built.assets);
     Lifecycle::Activate(built.roots);
+    // A duplicate that destroyed itself in its creation handler never starts and is never found.
+    Destruction::RunDeferredDestroys();
     return {};
 }
 

@@ -22,6 +22,7 @@ struct RoutineEntry {
     bool running = false;
     bool finished = false;
     bool killed = false;
+    std::vector<std::uint64_t> waiters; // routines awaiting this one's end
 };
 
 struct InvokeEntry {
@@ -37,6 +38,9 @@ struct SchedulerState {
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::unordered_map<std::uint64_t, RoutineEntry*> byId;
     std::vector<InvokeEntry> invokes;
+    // Routines whose awaited routine ended, resumed in that order by the routine phase: right
+    // after the awaited one when it ends there.
+    std::vector<std::uint64_t> continuations;
     std::uint64_t nextId = 1;
     int invokePass = 0; // >0 while RunDueInvokes walks the list
 };
@@ -50,7 +54,10 @@ void Finish(RoutineEntry& e) {
     if (e.finished)
         return;
     e.finished = true;
-    S().byId.erase(e.id);
+    auto& s = S();
+    s.byId.erase(e.id);
+    s.continuations.insert(s.continuations.end(), e.waiters.begin(), e.waiters.end());
+    e.waiters.clear();
     --EngineAccess::State(*e.owner).routineCount;
     if (e.handle)
         e.handle.destroy();
@@ -86,8 +93,31 @@ void Resume(RoutineEntry& e) {
         Finish(e);
         return;
     }
-    if (e.killed || e.handle.done())
+    if (e.killed || e.handle.done()) {
         Finish(e);
+        return;
+    }
+    if (p.waitKind == WaitKind::Routine) {
+        auto awaited = S().byId.find(p.awaitedId);
+        if (awaited != S().byId.end())
+            awaited->second->waiters.push_back(e.id);
+        else
+            S().continuations.push_back(e.id);
+    }
+}
+
+// Resumes the routines whose awaited routine has ended, continuations of continuations too.
+void RunContinuations() {
+    auto& s = S();
+    for (std::size_t i = 0; i < s.continuations.size(); ++i) {
+        auto it = s.byId.find(s.continuations[i]);
+        if (it == s.byId.end())
+            continue;
+        RoutineEntry& e = *it->second;
+        if (!e.running && e.handle.promise().waitKind == WaitKind::Routine)
+            Resume(e);
+    }
+    s.continuations.clear();
 }
 
 bool Due(RoutineEntry& e) {
@@ -115,7 +145,7 @@ bool Due(RoutineEntry& e) {
         return ready;
     }
     case WaitKind::Routine:
-        return !S().byId.contains(p.awaitedId);
+        return false; // a continuation of the awaited routine's end
     }
     return false;
 }
@@ -155,11 +185,14 @@ namespace Scheduler {
 
 void RunDueRoutines() {
     auto& r = S().routines;
+    RunContinuations();
     std::size_t n = r.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *r[i];
-        if (!e.finished && !e.running && Due(e))
+        if (!e.finished && !e.running && Due(e)) {
             Resume(e);
+            RunContinuations();
+        }
     }
     Compact();
 }
@@ -219,6 +252,7 @@ void Reset() {
             e->handle.destroy();
     s.routines.clear();
     s.byId.clear();
+    s.continuations.clear();
     s.invokes.clear();
 }
 

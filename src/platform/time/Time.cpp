@@ -26,9 +26,13 @@ void Time::BeginFrame(std::int64_t realFrameUs) {
 }
 
 int Time::TakeFixedSteps() {
-    int steps = static_cast<int>(fixedAccumulatorUs_ / kFixedStepUs);
-    fixedAccumulatorUs_ -= static_cast<std::int64_t>(steps) * kFixedStepUs;
-    return steps;
+    const std::int64_t due = fixedAccumulatorUs_ / kFixedStepUs;
+    if (due > kMaxFixedStepsPerFrame) {
+        fixedAccumulatorUs_ = 0;
+        return kMaxFixedStepsPerFrame;
+    }
+    fixedAccumulatorUs_ -= due * kFixedStepUs;
+    return static_cast<int>(due);
 }
 
 void Time::Reset() {

@@ -10,6 +10,8 @@ class Time {
 public:
     static constexpr std::int64_t kFixedStepUs = 20'000;
     static constexpr std::int64_t kMaxRealFrameUs = 333'333;
+    // Physics steps in one frame at most: a frame never stalls on a backlog of scaled time.
+    static constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxRealFrameUs / kFixedStepUs);
 
     static inline float deltaTime = 0.0f;         // scaled seconds of this frame
     static inline float unscaledDeltaTime = 0.0f; // real seconds of this frame
@@ -25,7 +27,8 @@ public:
 
     // Engine side: starts a frame of the given real length (capped), scaled by timeScale.
     static void BeginFrame(std::int64_t realFrameUs);
-    // Physics steps due this frame from the accumulator of scaled time.
+    // Physics steps due this frame from the accumulator of scaled time, at most
+    // kMaxFixedStepsPerFrame; the time beyond those is dropped.
     [[nodiscard]] static int TakeFixedSteps();
     static void Reset();
 
