@@ -176,8 +176,12 @@ std::string WhyNotWritable(const std::filesystem::path& path) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const auto file = WithSuffix(path, suffix);
-        if (std::filesystem::exists(file, ec) && !Writable(file))
-            return *suffix ? "\"" + file.string() + "\" is read-only" : "the file is read-only";
+        if (!std::filesystem::exists(file, ec) || Writable(file))
+            continue;
+        if (!*suffix)
+            return "the file is read-only";
+        std::string reason(1, '"');
+        return reason.append(file.string()).append("\" is read-only");
     }
     return {};
 }
