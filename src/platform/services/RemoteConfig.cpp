@@ -255,8 +255,7 @@ bool FetchControl::IsCancelled() {
 RemoteConfig::RemoteConfig() : source_(DefaultSource()) {}
 
 RemoteConfig::~RemoteConfig() {
-    // Before the thread is joined: a fetch in flight ends at once.
-    fetchControl_.SetCancelled(true);
+    thread_.Stop([this] { fetchControl_.SetCancelled(true); });
 }
 
 RemoteConfig& RemoteConfig::DefaultInstance() {
@@ -346,9 +345,8 @@ bool RemoteConfig::WaitIdle(std::chrono::milliseconds timeout) {
 }
 
 void RemoteConfig::Reset() {
-    // A fetch in flight ends now rather than at its deadline.
-    fetchControl_.SetCancelled(true);
-    thread_.Stop();
+    // A fetch in flight ends now rather than at its deadline, and no task starts after it.
+    thread_.Stop([this] { fetchControl_.SetCancelled(true); });
     fetchControl_.SetCancelled(false);
     std::lock_guard lock(mutex_);
     source_ = DefaultSource();

@@ -81,7 +81,7 @@ bool ServiceThread::WaitIdle(Clock::duration timeout) {
     return idle_.wait_for(lock, timeout, [this] { return queue_.empty() && !busy_; });
 }
 
-void ServiceThread::Stop() {
+void ServiceThread::Stop(const std::function<void()>& interrupt) {
     std::thread thread;
     Queue dropped;
     {
@@ -90,6 +90,8 @@ void ServiceThread::Stop() {
         thread.swap(thread_);
         wake_.notify_all();
     }
+    if (interrupt)
+        interrupt();
     if (thread.joinable())
         thread.join();
     {

@@ -47,7 +47,9 @@ public:
 
     // Joins the thread; queued tasks are dropped without running. The next Post starts anew.
     // Not to be called from the thread's own tasks.
-    void Stop();
+    // `interrupt`, if given, runs once no further task will start, before the join: it may end
+    // the task that runs.
+    void Stop(const std::function<void()>& interrupt = {});
 
     [[nodiscard]] bool IsCurrent() const;
 
