@@ -4,8 +4,8 @@
 #include "BenchSupport.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/runtime/Frame.h"
 #include "platform/services/Services.h"
-#include "platform/time/Frame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,6 @@ using namespace engine;
 constexpr std::int64_t kFrameUs = 20'000;
 
 void FreshGame() {
-    PrefsStore::Close();
-    Services::Reset();
     bench::FreshGameWorld();
     Log::Reset();
 }
