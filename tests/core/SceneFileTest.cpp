@@ -54,6 +54,17 @@ const AuthoringError kErrors[] = {
      "/Level/Leaf: transform.position: expected an array of 3 numbers"},
     {"UnknownTransformField", R"("transform": {"size": 1})",
      "/Level/Leaf: transform.size: unknown field"},
+    {"FloatBeyondFloatRange", R"("components": [{"type": "AudioSource", "volume": -1e39}])",
+     "/Level/Leaf (AudioSource): volume: number -1e+39 is out of range"},
+    {"VectorElementBeyondFloatRange", R"("transform": {"position": [0, 3.5e38, 0]})",
+     "/Level/Leaf: transform.position[1]: number 3.5e+38 is out of range"},
+    {"EulerAngleBeyondFloatRange", R"("transform": {"rotation": {"euler": [0, 0, 1e300]}})",
+     "/Level/Leaf: transform.rotation.euler[2]: number 1e+300 is out of range"},
+    {"LongTypeNameCutShort", R"("components": [{"type": ")" + std::string(5000, 'T') + R"("}])",
+     "/Level/Leaf: unknown component type \"" + std::string(80, 'T') + "...\""},
+    {"LongReferenceCutShort", WithRecorder(R"("target": "/)" + std::string(5000, 'x') + "\""),
+     "/Level/Leaf (TestRecorder): target: unresolved reference \"/" + std::string(79, 'x') +
+         "...\""},
 };
 
 class SceneFiles : public CoreTest {
@@ -81,6 +92,7 @@ TEST_P(AuthoringErrors, EachAuthoringErrorIsNamedAndTheSceneRefused) {
     auto diagnostics = SceneManager::Check("Broken");
     ASSERT_EQ(diagnostics.size(), 1u) << ::testing::PrintToString(diagnostics);
     EXPECT_THAT(diagnostics[0], StartsWith(File() + ": " + error.expected));
+    EXPECT_LT(diagnostics[0].size(), File().size() + 200);
 
     world.ClearLog();
     EXPECT_FALSE(world.LoadScene("Broken"));
@@ -113,16 +125,104 @@ TEST_F(SceneFiles, EveryErrorOfAFileIsReported) {
 }
 
 TEST_F(SceneFiles, MalformedFilesAreRefusedWithTheirPath) {
-    content.Scene("Broken", R"({"objects": [)");
+    content.Scene("Broken", "{\"objects\": [\n");
     auto diagnostics = SceneManager::Check("Broken");
     ASSERT_EQ(diagnostics.size(), 1u);
-    EXPECT_THAT(diagnostics[0], StartsWith(File() + ": invalid JSON"));
+    EXPECT_THAT(diagnostics[0], StartsWith(File() + ": line 2, column 1: invalid JSON: "));
 
     content.Scene("Broken", R"(["not", "an", "object"])");
     EXPECT_THAT(SceneManager::Check("Broken"), ElementsAre(StartsWith(File() + ": ")));
     EXPECT_THAT(SceneManager::Check("Absent"),
                 ElementsAre(content.ScenePath("Absent").string() + ": cannot be read"));
     EXPECT_FALSE(world.LoadScene("Absent"));
+}
+
+// Content text of any shape is refused with a diagnostic, never a crash or a hang.
+struct HostileText {
+    const char* name;
+    std::string text;
+    std::string expected; // the diagnostic after "<file>: "
+};
+void PrintTo(const HostileText& h, std::ostream* out) {
+    *out << h.name;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+std::string Nested(int levels, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+    return Repeat(open, levels) + inner + Repeat(close, levels);
+}
+// Objects each the only child of the one before: {"objects": [{"name": "O", "children": [...]}]}.
+std::string Chain(int depth) {
+    return R"({"objects": [)" +
+           Nested(depth - 1, R"({"name": "O", "children": [)", R"({"name": "O"})", "]}") + "]}";
+}
+
+const HostileText kHostile[] = {
+    {"NumberNoDoubleHolds", "{\"objects\": [\n  {\"name\": \"A\", \"layer\": 1e400}]}",
+     "line 2, column 26: number 1e400 is out of range"},
+    {"NegativeNumberNoDoubleHolds", "{\"objects\": [{\"name\": \"A\", \"layer\": -1e400}]}",
+     "line 1, column 37: number -1e400 is out of range"},
+    {"LongNumberCutShort", "[1" + std::string(5000, '0') + "]",
+     "line 1, column 2: number 1" + std::string(79, '0') + "... is out of range"},
+    {"ValuesNestedTooDeep",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "label": )" +
+         Nested(600, "[", "", "]") + "}]}]}",
+     "nesting deeper than 512 levels"},
+    {"ChildrenNestedTooDeep", Chain(129),
+     Repeat("/O", 100) + "...: children: objects nested deeper than 128 levels"},
+    // Far beyond any stack: refused by the reader before anything is built.
+    {"ChildrenNestedFarTooDeep", Chain(20000), "nesting deeper than 512 levels"},
+    {"LongSyntaxErrorCutShort", "[\"" + std::string(5000, 'x'),
+     "line 1, column 5003: invalid JSON: "},
+};
+
+class HostileFiles : public SceneFiles, public ::testing::WithParamInterface<HostileText> {};
+
+TEST_P(HostileFiles, AreRefusedWithADiagnostic) {
+    const auto& hostile = GetParam();
+    content.Scene("Broken", hostile.text);
+    ASSERT_TRUE(world.LoadScene("Good"));
+    const auto objects = Engine::ObjectCount();
+
+    auto diagnostics = SceneManager::Check("Broken");
+    ASSERT_EQ(diagnostics.size(), 1u) << ::testing::PrintToString(diagnostics);
+    EXPECT_THAT(diagnostics[0], StartsWith(File() + ": " + hostile.expected));
+    EXPECT_LT(diagnostics[0].size(), File().size() + 400);
+    EXPECT_FALSE(world.LoadScene("Broken"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
+    EXPECT_EQ(Engine::ObjectCount(), objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneFiles, HostileFiles, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, ChildrenNestedToTheLimitLoad) {
+    content.Scene("Deep", Chain(128));
+    EXPECT_THAT(SceneManager::Check("Deep"), IsEmpty());
+}
+
+TEST_F(SceneFiles, BuildListAndTemplatesReportReaderErrorsWithTheirFile) {
+    content.Write("templates/Overflow.json", "{\"name\": \"T\",\n \"layer\": 1e400}");
+    content.Scene("UsesTemplate", R"({"objects": [{"name": "A", "components": [
+        {"type": "TestRecorder", "target": "#Overflow"}]}]})");
+    EXPECT_FALSE(world.LoadScene("UsesTemplate"));
+    const std::string tpl = (content.root() / "templates" / "Overflow.json").string();
+    EXPECT_THAT(world.Messages(LogLevel::Error),
+                ::testing::Contains(tpl + ": line 2, column 11: number 1e400 is out of range"));
+
+    world.ClearLog();
+    content.Write("build.json", "{\"scenes\": [\"Good\",\n 1e400]}");
+    SceneManager::SetContentRoot(content.root());
+    const std::string list = (content.root() / "build.json").string();
+    EXPECT_THAT(world.Messages(LogLevel::Error),
+                ::testing::Contains(list + ": line 2, column 2: number 1e400 is out of range"));
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Scene-file value codecs for the field types components declare.
 
 #include "platform/core/Asset.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Schema.h"
 
 #include <cmath>
@@ -18,6 +19,13 @@ namespace detail {
 [[nodiscard]] GameObject* ResolveObjectRef(const Json& v, LoadContext& ctx);
 [[nodiscard]] Object* ResolveId(const Json& v);
 [[nodiscard]] bool ReadFloats(const Json& v, float* out, int n, LoadContext& ctx);
+void OutOfRange(const Json& v, LoadContext& ctx);
+
+// A finite number that T can hold without becoming infinite.
+template <class T> [[nodiscard]] bool FitsFloat(const Json& v) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+}
 } // namespace detail
 
 template <> struct FieldCodec<bool> {
@@ -38,7 +46,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         const bool fits = v.is_number_unsigned() ? std::in_range<T>(v.get<std::uint64_t>())
                                                  : std::in_range<T>(v.get<std::int64_t>());
         if (!fits)
-            return ctx.Error("number " + v.dump() + " is out of range");
+            return detail::OutOfRange(v, ctx);
         out = v.get<T>();
     }
     static Json Write(T v, const WriteContext&) { return v; }
@@ -48,6 +56,8 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_
     static void Read(const Json& v, T& out, LoadContext& ctx) {
         if (!v.is_number())
             return ctx.Error("expected a number, found " + detail::JsonKind(v));
+        if (!detail::FitsFloat<T>(v))
+            return detail::OutOfRange(v, ctx);
         out = v.get<T>();
     }
     static Json Write(T v, const WriteContext&) { return v; }
@@ -55,9 +65,10 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const Json& v, T& out, LoadContext& ctx) {
-        if (!v.is_number_integer())
-            return ctx.Error("expected a whole number, found " + detail::JsonKind(v));
-        out = static_cast<T>(v.get<int>());
+        using Raw = std::underlying_type_t<T>;
+        auto raw = static_cast<Raw>(out);
+        FieldCodec<Raw>::Read(v, raw, ctx); // unchanged when refused
+        out = static_cast<T>(raw);
     }
     static Json Write(T v, const WriteContext&) { return static_cast<int>(v); }
 };
@@ -85,8 +96,11 @@ template <> struct FieldCodec<Quaternion> {
     static void Read(const Json& v, Quaternion& out, LoadContext& ctx) {
         float f[4];
         if (v.is_object() && v.size() == 1 && v.contains("euler")) {
+            const std::string base = ctx.fieldPath;
+            ctx.fieldPath += ".euler";
             if (detail::ReadFloats(v["euler"], f, 3, ctx))
                 out = Quaternion::Euler(f[0], f[1], f[2]);
+            ctx.fieldPath = base;
             return;
         }
         if (detail::ReadFloats(v, f, 4, ctx))
@@ -176,7 +190,7 @@ template <class T> struct FieldCodec<Ref<T>> {
             T* t = dynamic_cast<T*>(a);
             if (!t)
                 return ctx.Error("no " + std::string(a ? "matching " : "") + "asset named \"" +
-                                 v.get<std::string>() + "\"");
+                                 Excerpt(v.get<std::string>()) + "\"");
             out = t;
         } else {
             if (!v.is_string() && !v.is_object())
@@ -195,7 +209,8 @@ template <class T> struct FieldCodec<Ref<T>> {
                 } else if (auto* c = go->GetComponent<T>()) {
                     out = c;
                 } else {
-                    saved.Error("object \"" + go->Path() + "\" has no component of this type");
+                    saved.Error("object \"" + Excerpt(go->Path()) +
+                                "\" has no component of this type");
                 }
             });
         }

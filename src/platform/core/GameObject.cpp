@@ -175,9 +175,17 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 std::string GameObject::Path() const {
-    std::string path = "/" + name;
-    for (Transform* t = transform_.parent(); t; t = t->parent())
-        path = "/" + t->name() + path;
+    // Gathered leaf first, written root first: linear in the depth, however deep.
+    std::vector<const std::string*> names;
+    std::size_t length = 0;
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        names.push_back(&t->gameObject().name);
+        length += names.back()->size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        path.append("/").append(**it);
     return path;
 }
 

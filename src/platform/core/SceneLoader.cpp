@@ -2,6 +2,7 @@
 
 #include "platform/core/Destruction.h"
 #include "platform/core/EngineAccess.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/ObjectTable.h"
 
 #include <set>
@@ -25,6 +26,9 @@ struct BuildState {
     std::vector<std::function<void()>> fixups;
     int sceneHandle = 0;
 };
+
+// Deeper trees are refused: building and walking them would recurse without a useful bound.
+constexpr int kMaxObjectDepth = 128;
 
 const std::set<std::string> kObjectKeys = {"name",      "tag",        "layer",   "active",
                                            "transform", "components", "children"};
@@ -61,12 +65,12 @@ void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
     std::string typeName = node["type"].get<std::string>();
     const TypeInfo* info = Registry::Find(typeName);
     if (!info || info->isAsset)
-        return ctx.Error("unknown component type \"" + typeName + "\"");
+        return ctx.Error("unknown component type \"" + Excerpt(typeName) + "\"");
     auto obj = info->create();
     auto* comp = static_cast<Component*>(obj.release());
     EngineAccess::Attach(go, std::unique_ptr<Component>(comp));
     std::string savedPath = ctx.objectPath;
-    ctx.objectPath = go.Path() + " (" + typeName + ")";
+    ctx.objectPath += " (" + typeName + ")";
     for (auto& [key, value] : node.items()) {
         if (key == "type")
             continue;
@@ -85,7 +89,9 @@ void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
     ctx.objectPath = savedPath;
 }
 
-GameObject* BuildObject(const Json& node, Transform* parent, BuildState& st) {
+// `parentPath` is "" for a root; `depth` counts the levels above the node.
+GameObject* BuildObject(const Json& node, Transform* parent, const std::string& parentPath,
+                        int depth, BuildState& st) {
     LoadContext& ctx = st.ctx;
     std::string where = ctx.objectPath;
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
@@ -94,7 +100,8 @@ GameObject* BuildObject(const Json& node, Transform* parent, BuildState& st) {
     }
     GameObject& go =
         ObjectTable::Create(node["name"].get<std::string>(), parent, st.sceneHandle, true);
-    ctx.objectPath = go.Path();
+    const std::string path = parentPath + "/" + go.name;
+    ctx.objectPath = path;
     for (auto& [key, value] : node.items()) {
         if (!kObjectKeys.contains(key)) {
             ctx.fieldPath = key;
@@ -132,11 +139,18 @@ GameObject* BuildObject(const Json& node, Transform* parent, BuildState& st) {
     if (const Json* comps = list("components"))
         for (auto& c : *comps)
             ReadComponent(c, go, st);
-    if (const Json* children = list("children"))
-        for (auto& c : *children) {
-            BuildObject(c, &go.transform(), st);
-            ctx.objectPath = go.Path();
+    if (const Json* children = list("children")) {
+        if (depth + 1 >= kMaxObjectDepth && !children->empty()) {
+            ctx.fieldPath = "children";
+            ctx.Error("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            ctx.fieldPath.clear();
+        } else {
+            for (auto& c : *children) {
+                BuildObject(c, &go.transform(), path, depth + 1, st);
+                ctx.objectPath = path;
+            }
         }
+    }
     ctx.objectPath = where;
     return &go;
 }
@@ -162,7 +176,7 @@ void ReadAssets(const Json& assets, BuildState& st) {
         ctx.objectPath = "asset \"" + name + "\"";
         const TypeInfo* info = Registry::Find(type);
         if (!info || !info->isAsset) {
-            ctx.Error("unknown asset type \"" + type + "\"");
+            ctx.Error("unknown asset type \"" + Excerpt(type) + "\"");
             continue;
         }
         if (!names.insert(name).second) {
@@ -223,12 +237,13 @@ void Built::Discard() {
 
 Json Parse(const std::string& text, const std::string& fileLabel,
            std::vector<std::string>& diagnostics) {
-    try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        diagnostics.push_back(fileLabel + ": invalid JSON: " + e.what());
+    std::string error;
+    std::optional<Json> doc = ReadJson(text, error);
+    if (!doc) {
+        diagnostics.push_back(fileLabel + ": " + error);
         return nullptr;
     }
+    return std::move(*doc);
 }
 
 Built Build(const std::string& text, const std::string& fileLabel, int sceneHandle,
@@ -274,7 +289,7 @@ Built Build(const std::string& text, const std::string& fileLabel, int sceneHand
             std::vector<GameObject*> own;
             if (selfContained)
                 st.ctx.findObject = Finder(&own, &out, globalTemplates);
-            GameObject* g = BuildObject(node, nullptr, st);
+            GameObject* g = BuildObject(node, nullptr, "", 0, st);
             if (g) {
                 into.push_back(g);
                 own.push_back(g);
@@ -298,7 +313,7 @@ Built BuildTemplate(const std::string& text, const std::string& fileLabel) {
     BuildState st(out, fileLabel, 0);
     st.ctx.findAsset = [](const std::string&) -> Asset* { return nullptr; };
     st.ctx.findObject = Finder(&out.templates, &out, nullptr);
-    GameObject* root = BuildObject(doc, nullptr, st);
+    GameObject* root = BuildObject(doc, nullptr, "", 0, st);
     if (root)
         out.templates.push_back(root);
     RunFixups(st);
@@ -351,7 +366,7 @@ GameObject& Clone(const GameObject& original, Transform* parent) {
         Transform* t = root->transform().Find(rel);
         return t ? &t->gameObject() : nullptr;
     };
-    root = BuildObject(node, parent, st);
+    root = BuildObject(node, parent, parent ? parent->gameObject().Path() : "", 0, st);
     RunFixups(st);
     if (!out.ok() || !root) {
         if (root)

@@ -1,6 +1,7 @@
 #include "platform/core/SceneManager.h"
 
 #include "platform/core/Destruction.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTable.h"
@@ -53,6 +54,8 @@ void SceneManager::SetContentRoot(std::filesystem::path root) {
     }
     std::vector<std::string> diagnostics;
     Json doc = SceneLoader::Parse(text, file.string(), diagnostics);
+    for (auto& d : diagnostics)
+        Debug::LogError(d);
     if (!diagnostics.empty() || !doc.is_object() || !doc.contains("scenes") ||
         !doc["scenes"].is_array()) {
         Debug::LogError("Build list \"" + file.string() +
@@ -61,7 +64,7 @@ void SceneManager::SetContentRoot(std::filesystem::path root) {
     }
     for (auto& s : doc["scenes"]) {
         if (!s.is_string()) {
-            Debug::LogError("Build list \"" + file.string() + "\": " + s.dump() +
+            Debug::LogError("Build list \"" + file.string() + "\": " + ExcerptOf(s) +
                             " is not a scene name");
             buildList_.clear();
             return;

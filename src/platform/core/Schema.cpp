@@ -12,11 +12,13 @@ namespace engine {
 // ---- diagnostics ----
 
 void LoadContext::Error(const std::string& message) const {
+    // Names come from the file and may be of any length; the message stays readable.
+    constexpr std::size_t kMaxNameLength = 200;
     std::string line = file;
     if (!objectPath.empty())
-        line += ": " + objectPath;
+        line += ": " + Excerpt(objectPath, kMaxNameLength);
     if (!fieldPath.empty())
-        line += ": " + fieldPath;
+        line += ": " + Excerpt(fieldPath, kMaxNameLength);
     line += ": " + message;
     diagnostics->push_back(std::move(line));
 }
@@ -126,7 +128,7 @@ OpResult CallOp(Component& component, std::string_view opName, const Json* arg) 
     const TypeInfo& type = Registry::Of(component);
     const OpInfo* op = type.schema.FindOp(opName);
     if (!op)
-        throw RuntimeError(type.name + " has no operation \"" + std::string(opName) + "\"");
+        throw RuntimeError(type.name + " has no operation \"" + Excerpt(opName) + "\"");
     if (op->takesArgument && !arg)
         throw RuntimeError(type.name + "." + op->name + " needs an argument");
     return op->call(type.self(&component), component, op->takesArgument ? arg : nullptr);
@@ -169,9 +171,20 @@ bool ReadFloats(const Json& v, float* out, int n, LoadContext& ctx) {
                       JsonKind(v[i]) + " at " + std::to_string(i));
             return false;
         }
+        if (!FitsFloat<float>(v[i])) {
+            const std::string base = ctx.fieldPath;
+            ctx.fieldPath += "[" + std::to_string(i) + "]";
+            OutOfRange(v[i], ctx);
+            ctx.fieldPath = base;
+            return false;
+        }
         out[i] = v[i].get<float>();
     }
     return true;
+}
+
+void OutOfRange(const Json& v, LoadContext& ctx) {
+    ctx.Error("number " + ExcerptOf(v) + " is out of range");
 }
 
 namespace {
@@ -231,7 +244,7 @@ GameObject* ResolveObjectRef(const Json& v, LoadContext& ctx) {
     }
     GameObject* go = ctx.findObject ? ctx.findObject(key) : nullptr;
     if (!go)
-        ctx.Error("unresolved reference \"" + key + "\"");
+        ctx.Error("unresolved reference \"" + Excerpt(key) + "\"");
     return go;
 }
 

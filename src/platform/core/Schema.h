@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Object.h"
 
 #include <nlohmann/json.hpp>
@@ -153,7 +154,7 @@ private:
         try {
             return arg->get<A>();
         } catch (const Json::exception&) {
-            throw RuntimeError("operation argument " + arg->dump() + " has the wrong type");
+            throw RuntimeError("operation argument " + ExcerptOf(*arg) + " has the wrong type");
         }
     }
 
