@@ -111,6 +111,16 @@ TEST_F(CommandInterpreterTest, WaitAndFramesRunFrameTimeEvenAtTimeScaleZero) {
     EXPECT_THAT(ErrorOf("wait 1e300"), HasSubstr("wait needs a number of seconds"));
 }
 
+TEST_F(CommandInterpreterTest, TimeScaleTakesZeroToAHundred) {
+    for (std::string bad : {"1e9", "100.5", "-0.5", "inf", "nan", "2x"})
+        EXPECT_THAT(ErrorOf("timescale " + bad),
+                    HasSubstr("timescale needs a number from 0 to 100; not \"" + bad + "\""));
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(ErrorOf("timescale 100"), "");
+    Do("frames 1");
+    EXPECT_EQ(Time::ClockUs(), 2'000'000);
+}
+
 TEST_F(CommandInterpreterTest, TapClicksTheButtonAndExplainsWhyItCannot) {
     EXPECT_EQ(ErrorOf("tap \"/Root/Play Button\""), "");
     EXPECT_EQ(probe->hits, 1);
@@ -220,7 +230,7 @@ TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
         "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
         "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
         "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
-        "bad.txt:7: error: timescale needs a number, 0 or more; not \"-1\"\n"
+        "bad.txt:7: error: timescale needs a number from 0 to 100; not \"-1\"\n"
         "bad.txt:8: error: usage: tap PATH\n"
         "bad.txt:9: error: usage: scene\n"
         "bad.txt:10: error: an object path starts with '/', as in /Canvas/Play; not \"Root\"\n"

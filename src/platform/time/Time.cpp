@@ -5,6 +5,14 @@
 
 namespace engine {
 
+namespace {
+constexpr std::int64_t kMaxClockUs = static_cast<std::int64_t>(kMaxSeconds * 1e6);
+
+void AdvanceClock(std::int64_t& clockUs, std::int64_t us) {
+    clockUs = std::min(clockUs + us, kMaxClockUs);
+}
+} // namespace
+
 std::int64_t SecondsToUs(double seconds) {
     if (std::isnan(seconds))
         return 0;
@@ -13,10 +21,10 @@ std::int64_t SecondsToUs(double seconds) {
 
 void Time::BeginFrame(std::int64_t realFrameUs) {
     realFrameUs = std::clamp<std::int64_t>(realFrameUs, 0, kMaxRealFrameUs);
-    float scale = std::max(0.0f, timeScale);
+    const float scale = std::isnan(timeScale) ? 0.0f : std::clamp(timeScale, 0.0f, kMaxTimeScale);
     deltaUs_ = std::llround(static_cast<double>(realFrameUs) * scale);
-    clockUs_ += deltaUs_;
-    realClockUs_ += realFrameUs;
+    AdvanceClock(clockUs_, deltaUs_);
+    AdvanceClock(realClockUs_, realFrameUs);
     fixedAccumulatorUs_ += deltaUs_;
     deltaTime = static_cast<float>(deltaUs_ / 1e6);
     unscaledDeltaTime = static_cast<float>(realFrameUs / 1e6);

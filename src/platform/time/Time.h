@@ -12,20 +12,23 @@ public:
     static constexpr std::int64_t kMaxRealFrameUs = 333'333;
     // Physics steps in one frame at most: a frame never stalls on a backlog of scaled time.
     static constexpr int kMaxFixedStepsPerFrame = static_cast<int>(kMaxRealFrameUs / kFixedStepUs);
+    // Larger scales are read as this one; the clocks stop at kMaxSeconds.
+    static constexpr float kMaxTimeScale = 100.0f;
 
     static inline float deltaTime = 0.0f;         // scaled seconds of this frame
     static inline float unscaledDeltaTime = 0.0f; // real seconds of this frame
     static inline float fixedDeltaTime = 0.02f;
     static inline float time = 0.0f; // scaled seconds since start
     static inline float realtimeSinceStartup = 0.0f;
-    static inline float timeScale = 1.0f; // process-wide; read at frame start
+    static inline float timeScale = 1.0f; // process-wide; read at frame start, 0 to kMaxTimeScale
     static inline int frameCount = 0;
 
     [[nodiscard]] static std::int64_t ClockUs() { return clockUs_; }
     [[nodiscard]] static std::int64_t RealClockUs() { return realClockUs_; }
     [[nodiscard]] static std::int64_t DeltaUs() { return deltaUs_; }
 
-    // Engine side: starts a frame of the given real length (capped), scaled by timeScale.
+    // Engine side: starts a frame of the given real length (capped), scaled by timeScale (NaN
+    // and negative scales count as 0).
     static void BeginFrame(std::int64_t realFrameUs);
     // Physics steps due this frame from the accumulator of scaled time, at most
     // kMaxFixedStepsPerFrame; the time beyond those is dropped.

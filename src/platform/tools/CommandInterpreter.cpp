@@ -3,6 +3,7 @@
 #include "platform/core/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
 #include "platform/core/HandlerOrder.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/ObjectTable.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Schema.h"
@@ -100,8 +101,9 @@ std::string Printable(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Words come from the user and may be of any length.
 std::string Quoted(const std::string& s) {
-    return Printable(Json(s));
+    return Printable(Json(Excerpt(s)));
 }
 
 // Faster than any car: a typo such as 10000 instead of 10 is refused.
@@ -160,7 +162,7 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
          &C::State},
         {"prefs", 0, 0, "prefs", "print every key of the preference store", &C::Prefs},
         {"scene", 0, 0, "scene", "print the active scene", &C::SceneInfo},
-        {"timescale", 1, 1, "timescale X", "set the time scale (0 or more)", &C::TimeScale},
+        {"timescale", 1, 1, "timescale X", "set the time scale (0 to 100)", &C::TimeScale},
         {"pause", 0, 0, "pause", "send the application pause to every component", &C::Pause},
         {"resume", 0, 0, "resume", "send the application resume to every component", &C::Resume},
         {"quit", 0, 0, "quit", "end the run now", &C::Quit},
@@ -406,10 +408,14 @@ std::string CommandInterpreter::Signal(const Args& a) {
         return error;
     const std::string& opName = a[1].text;
     std::optional<Json> value;
-    if (a.size() == 3)
-        value = a[2].quoted ? Json(a[2].text) : Json::parse(a[2].text, nullptr, false);
-    if (value && value->is_discarded())
-        value = Json(a[2].text);
+    if (a.size() == 3) {
+        // An unquoted word that is not JSON is a string.
+        std::string notJson;
+        if (!a[2].quoted)
+            value = ReadJson(a[2].text, notJson, {.comments = false});
+        if (!value)
+            value = Json(a[2].text);
+    }
 
     std::vector<Component*> receivers;
     std::vector<std::string> available;
@@ -626,8 +632,9 @@ std::string CommandInterpreter::SceneInfo(const Args&) {
 
 std::string CommandInterpreter::TimeScale(const Args& a) {
     auto scale = ParseNumber(a[0].text);
-    if (!scale || *scale < 0 || *scale > std::numeric_limits<float>::max())
-        return "timescale needs a number, 0 or more; not " + Quoted(a[0].text);
+    if (!scale || *scale < 0 || *scale > Time::kMaxTimeScale)
+        return "timescale needs a number from 0 to " + FormatFloat(Time::kMaxTimeScale) + "; not " +
+               Quoted(a[0].text);
     Time::timeScale = static_cast<float>(*scale);
     return "";
 }
