@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -66,21 +66,40 @@ private:
     fs::path dir_;
 };
 
-// The game seconds of the stamped scene line matching `scene`, or -1.
-double SceneStamp(const std::string& output, const std::string& scene) {
-    std::smatch m;
-    std::regex line(R"(\[ *(\d+\.\d{3})\] scene: )" + scene);
-    return std::regex_search(output, m, line) ? std::stod(m[1]) : -1;
+// The game seconds of the first stamped line "[  t] scene: NAME (build index I)" of that name
+// (any when empty) and index (any when negative), or -1. Plain string work: std::regex draws a
+// false compiler warning under the sanitizers.
+double SceneStamp(const std::string& output, const std::string& name, int index) {
+    constexpr std::string_view kScene = "] scene: ";
+    constexpr std::string_view kIndex = " (build index ";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto close = line.find(kScene);
+        const auto open = line.rfind('[', close);
+        if (close == std::string::npos || open == std::string::npos)
+            continue;
+        const std::string scene = line.substr(close + kScene.size());
+        const auto paren = scene.find(kIndex);
+        if (paren == std::string::npos || paren == 0)
+            continue;
+        if (!name.empty() && scene.substr(0, paren) != name)
+            continue;
+        if (index >= 0 &&
+            !scene.substr(paren).starts_with(std::string(kIndex) + std::to_string(index) + ")"))
+            continue;
+        return std::stod(line.substr(open + 1, close - open - 1));
+    }
+    return -1;
 }
 
 TEST_F(GameProcess, FifteenSecondsShowTheBootChainWithStamps) {
     Outcome run = RunGame("--seconds 15 --prefs " + Prefs());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(SceneStamp(run.output, R"(\w+ \(build index 0\))"), 0.0) << run.output;
-    double splash = SceneStamp(run.output, R"(Splash \(build index \d+\))");
+    EXPECT_EQ(SceneStamp(run.output, "", 0), 0.0) << run.output;
+    double splash = SceneStamp(run.output, "Splash", -1);
     EXPECT_GE(splash, 9.0) << run.output;
     EXPECT_LT(splash, 9.1);
-    double next = SceneStamp(run.output, R"(\w+ \(build index 1\))");
+    double next = SceneStamp(run.output, "", 1);
     EXPECT_GE(next - splash, 3.0) << run.output;
     EXPECT_LT(next - splash, 3.1);
     EXPECT_THAT(run.output, HasSubstr("(build index 1), game time 15.000 s, 750 frames"));
