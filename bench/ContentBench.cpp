@@ -1,7 +1,6 @@
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "platform/time/Time.h"
+#include "platform/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,14 +12,14 @@ using namespace engine;
 
 // The path of the deepest object of a chain n objects deep: linear in n.
 void BM_PathOfDeepChain(benchmark::State& state) {
-    Engine::Reset();
+    ResetRuntime();
     GameObject* leaf = &CreateGameObject("Link");
     for (int i = 1; i < state.range(0); ++i)
         leaf = &CreateGameObject("Link", &leaf->transform());
     for (auto _ : state)
         benchmark::DoNotOptimize(leaf->Path());
     state.SetComplexityN(state.range(0));
-    Engine::Reset();
+    ResetRuntime();
 }
 BENCHMARK(BM_PathOfDeepChain)
     ->Arg(500)
@@ -32,7 +31,7 @@ BENCHMARK(BM_PathOfDeepChain)
 // A scene of n objects under one root, each with a transform: read and built whole, then
 // refused for its unknown field, so that nothing is kept.
 void BM_CheckWideScene(benchmark::State& state) {
-    Engine::Reset();
+    ResetRuntime();
     std::string text = R"({"objects": [{"name": "Root", "children": [)";
     for (int i = 0; i < state.range(0); ++i)
         text += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
@@ -41,7 +40,7 @@ void BM_CheckWideScene(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(SceneManager::LoadFromText(text, "Wide"));
     state.SetComplexityN(state.range(0));
-    Engine::Reset();
+    ResetRuntime();
 }
 BENCHMARK(BM_CheckWideScene)
     ->Arg(1000)
