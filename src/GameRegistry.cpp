@@ -9,9 +9,11 @@
 #include "AdsSplash.h"
 #include "Animations/CollisionShake.h"
 #include "FirebaseRemoteConfigManager.h"
+#include "Script/Animatorr.h"
 #include "Script/CarDestroyHandler.h"
 #include "Script/CarSpawner.h"
 #include "Script/ChrPlayer.h"
+#include "Script/ChrShow.h"
 #include "Script/EventsManager.h"
 #include "Script/Farming.h"
 #include "Script/FastTimeline.h"
@@ -19,10 +21,13 @@
 #include "Script/Hit.h"
 #include "Script/L4Finish.h"
 #include "Script/LevelsTT.h"
+#include "Script/MainMenu.h"
 #include "Script/Meter.h"
 #include "Script/NextCP.h"
 #include "Script/OnCompletePanelEnabl.h"
 #include "Script/PlayerTagChecker.h"
+#include "Script/Profile.h"
+#include "Script/ProfileMenu.h"
 #include "Script/Slowmo.h"
 #include "Script/Timer.h"
 #include "Script/VehiclePlayer.h"
@@ -96,7 +101,12 @@ void RegisterAllTypes() {
     Registry::Register<Timer>("Timer");
 
     // Front end.
+    Registry::Register<Animatorr>("Animatorr");
+    Registry::Register<MainMenu>("MainMenu");
     Registry::Register<LevelsTT>("LevelsTT");
+    Registry::Register<Profile>("Profile");
+    Registry::Register<ProfileMenu>("ProfileMenu");
+    Registry::Register<ChrShow>("ChrShow");
     engine::Engine::AddStaticReset(&LevelsTT::ResetStatics);
 
     // Parking-jam mode.

@@ -1,6 +1,7 @@
 #include "platform/core/Schema.h"
 
 #include "platform/core/EngineAccess.h"
+#include "platform/core/ObjectTable.h"
 
 #include <cxxabi.h>
 
@@ -230,6 +231,16 @@ Object* ResolveId(const Json& v) {
         !id[1].is_number_unsigned())
         return nullptr;
     return Object::Resolve(id[0].get<std::uint32_t>(), id[1].get<std::uint32_t>());
+}
+
+GameObject& ObjectArgument(const Json& arg) {
+    if (!arg.is_string())
+        throw RuntimeError("expected an object path as the argument, found " + JsonKind(arg));
+    const std::string path = arg.get<std::string>();
+    GameObject* go = ObjectTable::FindByPath(path);
+    if (!go || EngineAccess::State(*go).destroyPending)
+        throw NullReferenceError("no object at \"" + path + "\"");
+    return *go;
 }
 
 GameObject* ResolveObjectRef(const Json& v, LoadContext& ctx) {

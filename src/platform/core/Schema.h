@@ -66,6 +66,7 @@ struct OpResult {
 struct OpInfo {
     std::string name;
     bool takesArgument = false;
+    bool takesObject = false; // the argument is an object path
     bool isRoutine = false;
     // arg is null for operations without an argument.
     std::function<OpResult(void* obj, Component& self, const Json* arg)> call;
@@ -81,6 +82,14 @@ struct TypeSchema {
     [[nodiscard]] Json WriteFields(const void* obj, const WriteContext& ctx) const;
 };
 
+namespace detail {
+// The live object that an operation's argument names by path ("/Canvas/Panel"), active or not;
+// throws RuntimeError when there is none.
+[[nodiscard]] GameObject& ObjectArgument(const Json& arg);
+} // namespace detail
+
+// Operations: void() or Routine(), optionally with one int, float, bool, string or object
+// (Ref<GameObject>, given as a path) argument.
 template <class T> class Schema {
 public:
     explicit Schema(TypeSchema& s) : s_(s) {}
@@ -97,12 +106,12 @@ public:
         return *this;
     }
 
-    // Operations: void() or Routine(), optionally with one int, float, bool or string argument.
     template <class R, class... A> Schema& Op(std::string name, R (T::*method)(A...)) {
         static_assert(sizeof...(A) <= 1, "a named operation takes at most one argument");
         OpInfo op;
         op.name = std::move(name);
         op.takesArgument = sizeof...(A) == 1;
+        op.takesObject = (std::is_same_v<std::decay_t<A>, Ref<GameObject>> || ...);
         op.isRoutine = std::is_same_v<R, Routine>;
         op.call = [method](void* obj, Component& self, const Json* arg) -> OpResult {
             T* t = static_cast<T*>(obj);
@@ -151,10 +160,14 @@ private:
     template <class A> static A ArgOf(const Json* arg) {
         if (!arg)
             throw RuntimeError("operation needs an argument");
-        try {
-            return arg->get<A>();
-        } catch (const Json::exception&) {
-            throw RuntimeError("operation argument " + ExcerptOf(*arg) + " has the wrong type");
+        if constexpr (std::is_same_v<A, Ref<GameObject>>) {
+            return Ref<GameObject>(detail::ObjectArgument(*arg));
+        } else {
+            try {
+                return arg->get<A>();
+            } catch (const Json::exception&) {
+                throw RuntimeError("operation argument " + ExcerptOf(*arg) + " has the wrong type");
+            }
         }
     }
 

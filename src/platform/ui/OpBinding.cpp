@@ -47,10 +47,21 @@ void OpBinding::Call(const Json* eventArg) const {
 
 namespace {
 
+// An object argument names an object of the same file, like any reference.
+void CheckObjectArgument(const Component& receiver, const OpBinding& b, LoadContext& ctx) {
+    const OpInfo* op = Registry::Of(receiver).schema.FindOp(b.op);
+    if (!op->takesObject || b.arg.is_null())
+        return;
+    ctx.fieldPath += ".arg";
+    (void)detail::ResolveObjectRef(b.arg, ctx);
+}
+
 void CheckReceiver(const OpBinding& b, LoadContext& ctx) {
     GameObject* go = b.target.get();
-    if (!go || FindOpReceiver(*go, b.component, b.op))
+    if (!go)
         return;
+    if (const Component* receiver = FindOpReceiver(*go, b.component, b.op))
+        return CheckObjectArgument(*receiver, b, ctx);
     if (!b.component.empty() && !Registry::Find(b.component))
         return ctx.Error("unknown component type \"" + b.component + "\"");
     ctx.Error(NoReceiverError(*go, b.component, b.op));

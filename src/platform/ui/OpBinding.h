@@ -11,7 +11,7 @@ namespace engine {
 // A named operation that scene data binds to a widget event or a timeline signal:
 // {"target": "/Path", "component": "TypeName", "op": "Name", "arg": value}. "component" may be
 // left out when one component of the target has the operation; "arg" is the fixed argument of
-// an operation that takes one.
+// an operation that takes one (an object's path for an operation that takes an object).
 struct OpBinding {
     Ref<GameObject> target;
     std::string component;
