@@ -65,7 +65,8 @@ TEST_F(Buttons, HomeRequestsAnInterstitialBeforeTheMenuLoadsAndKeepsTheTimeScale
     director().Home();
     EXPECT_EQ(InterstitialRequests(), 1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "FarmerGamePlay");
-    FinishLoad();
+    // The menu arrives at the frame's end; its level select resets the scale when it starts.
+    Frames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
     EXPECT_EQ(Time::timeScale, 0.0f);
     // The gameplay scene's published components went with it: a read throws, never dangles.
