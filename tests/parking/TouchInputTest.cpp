@@ -6,6 +6,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
 #include "platform/testing/World.h"
+#include "platform/transition/ScreenTransition.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,32 @@ TEST_F(TouchInputTest, MenuShowsTheSavedLevelAndOpensItsLinks) {
     world_.StepFrames(1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Test");
     EXPECT_FALSE(world_.Messages(engine::LogLevel::Error).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenTransitionTest, CompletionRunsOnceWhenTheLastTransitionEnds) {
+    engine::testing::World world;
+    auto& go = engine::CreateGameObject("Fade");
+    auto& fast = go.AddComponent<engine::ScreenTransition>();
+    auto& slow = go.AddComponent<engine::ScreenTransition>();
+    fast.duration = 0.1f;
+    slow.duration = 0.3f;
+    int done = 0;
+    EXPECT_EQ(engine::TransitionManager::TransitionIn(go, [&] { ++done; }), 2);
+    world.Advance(0.2);
+    EXPECT_EQ(fast.phase(), engine::ScreenTransition::Phase::Idle);
+    EXPECT_EQ(done, 0);
+    world.Advance(0.2);
+    EXPECT_EQ(done, 1);
+    world.Advance(1);
+    EXPECT_EQ(done, 1);
+    // Nothing to run: the completion comes at once.
+    auto& bare = engine::CreateGameObject("Bare");
+    EXPECT_EQ(engine::TransitionManager::TransitionIn(bare, [&] { ++done; }), 0);
+    EXPECT_EQ(done, 2);
 }
 
 } // namespace
