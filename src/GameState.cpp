@@ -5,13 +5,18 @@
 #include "Script/Hit.h"
 #include "Script/LevelsTT.h"
 #include "Script/progresstime.h"
+#include "Scripts/GameManager.h"
 
 #include "platform/minimap/Minimap.h"
 #include "platform/time/Time.h"
+#include "platform/tools/ScreenView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/PlayerVehicle.h"
 #include "platform/vehicle/SteeringMode.h"
 
+#include <iomanip>
 #include <string>
 
 using namespace engine;
@@ -81,4 +86,17 @@ void PrintGameState(std::ostream& out) {
         for (const auto& body : hit->Playerss)
             if (GameObject* go = body.get())
                 PrintCountdowns(*go, out);
+}
+
+void PrintPlayerView(std::ostream& out) {
+    tools::PrintScreen(out);
+    if (const CarController* car = PlayerVehicle::Get().get()) {
+        const Vector3 p = car->gameObject().transform().position();
+        out << "  car: " << car->gameObject().Path() << " at (" << std::fixed
+            << std::setprecision(1) << p.x << ", " << p.y << ", " << p.z << "), " << car->speed
+            << " km/h" << std::defaultfloat << "\n";
+    }
+    if (const GameManager* parking = GameManager::instance.get())
+        out << "  parking-jam: level " << parking->CurrentLevel + 1 << ", " << parking->TotalCars
+            << " cars left\n";
 }
