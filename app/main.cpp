@@ -65,6 +65,7 @@ void StartEngine(const RunPlan& plan) {
     Log::SetKeepEntries(false);
     RegisterAllTypes();
     CommandInterpreter::SetStateReport(&PrintGameState);
+    CommandInterpreter::SetViewReport(&PrintPlayerView);
     if (plan.options.level)
         LevelsTT::LevelNo = *plan.options.level;
     InstallServices();

@@ -13,6 +13,7 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/tools/LogPrinter.h"
+#include "platform/tools/ScreenView.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
 
@@ -131,42 +132,52 @@ struct CommandInterpreter::Command {
     std::string_view usage;
     std::string_view help;
     std::string (CommandInterpreter::*run)(const Args&);
+    std::string_view example = {};
 };
 
 const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
     using C = CommandInterpreter;
     static const std::vector<Command> commands = {
-        {"wait", 1, 1, "wait SECONDS", "run frames for SECONDS of frame time", &C::Wait},
-        {"frames", 1, 1, "frames N", "run N frames", &C::Frames},
-        {"tap", 1, 1, "tap PATH", "click the Button of the object at PATH", &C::Tap},
+        {"wait", 1, 1, "wait SECONDS", "run frames for SECONDS of frame time", &C::Wait,
+         "wait 2.5"},
+        {"frames", 1, 1, "frames N", "run N frames", &C::Frames, "frames 10"},
+        {"tap", 1, 1, "tap PATH|LABEL",
+         "click the Button of the object at PATH, or the button on screen that reads LABEL",
+         &C::Tap, "tap Play   (or: tap /Canvas/Play)"},
         {"touch", 2, 2, "touch X Y",
-         "touch the screen at pixel X, Y (from the bottom left) and lift", &C::TouchAt},
+         "touch the screen at pixel X, Y (from the bottom left) and lift", &C::TouchAt,
+         "touch 540 960"},
         {"swipe", 2, 3, "swipe PATH|X Y DIR",
          "drag a finger from the object's screen point (or pixel X, Y) toward DIR: left, right, "
          "up or down",
-         &C::SwipeFrom},
+         &C::SwipeFrom, "swipe /Level/Car0 up"},
         {"load", 1, 1, "load SCENE",
-         "load a scene of the build list by name and run its first frame", &C::Load},
+         "load a scene of the build list by name and run its first frame", &C::Load, "load Menu"},
         {"signal", 2, 3, "signal PATH OP [VALUE]",
-         "call the named operation OP on every component of PATH that has it", &C::Signal},
+         "call the named operation OP on every component of PATH that has it", &C::Signal,
+         "signal /EventsManager Nextt"},
         {"set-active", 2, 2, "set-active PATH on|off", "activate or deactivate an object",
-         &C::SetActive},
+         &C::SetActive, "set-active /UI/PausePanel off"},
         {"place", 2, 2, "place PATH MARKERPATH",
-         "move PATH to the marker's position, then turn it to its rotation", &C::Place},
+         "move PATH to the marker's position, then turn it to its rotation", &C::Place,
+         "place /Player /Markers/Start"},
         {"drive", 3, 66, "drive PATH MARKER [MARKER...] SPEED",
          "move PATH to each marker in turn at SPEED units a second of game time, facing its way",
-         &C::Drive},
+         &C::Drive, "drive /Player /Markers/A /Markers/B 12"},
         {"state", 0, 1, "state [PATH]",
          "print activity, transform and every component's fields of an object; without PATH, "
          "the game's summary (HUD texts and panels)",
-         &C::State},
-        {"prefs", 0, 0, "prefs", "print every key of the preference store", &C::Prefs},
-        {"scene", 0, 0, "scene", "print the active scene", &C::SceneInfo},
-        {"timescale", 1, 1, "timescale X", "set the time scale (0 to 100)", &C::TimeScale},
-        {"pause", 0, 0, "pause", "send the application pause to every component", &C::Pause},
-        {"resume", 0, 0, "resume", "send the application resume to every component", &C::Resume},
-        {"quit", 0, 0, "quit", "end the run now", &C::Quit},
-        {"help", 0, 0, "help", "list the commands", &C::Help},
+         &C::State, "state /Player"},
+        {"prefs", 0, 0, "prefs", "print every key of the preference store", &C::Prefs, "prefs"},
+        {"scene", 0, 0, "scene", "print the active scene", &C::SceneInfo, "scene"},
+        {"timescale", 1, 1, "timescale X", "set the time scale (0 to 100)", &C::TimeScale,
+         "timescale 0.5"},
+        {"pause", 0, 0, "pause", "send the application pause to every component", &C::Pause,
+         "pause"},
+        {"resume", 0, 0, "resume", "send the application resume to every component", &C::Resume,
+         "resume"},
+        {"quit", 0, 0, "quit", "end the run now", &C::Quit, "quit"},
+        {"help", 0, 0, "help", "list the commands", &C::Help, "help"},
     };
     return commands;
 }
@@ -178,6 +189,8 @@ std::string_view CommandInterpreter::CommandHelp() {
             std::string usage(c.usage);
             usage.resize(std::max<std::size_t>(usage.size() + 1, 28), ' ');
             t += "  " + usage + std::string(c.help) + "\n";
+            if (!c.example.empty())
+                t += std::string(30, ' ') + "e.g. " + std::string(c.example) + "\n";
         }
         t += "  PATH is an object path such as /Canvas/Play, active or not. Frame time is game\n"
              "  time at time scale 1; waits end even while the time scale is 0. VALUE is a\n"
@@ -244,6 +257,8 @@ CommandInterpreter::Status CommandInterpreter::Run(std::istream& in, std::string
         echo_ = !prompt;
         status = Execute(line, source, number);
         echo_ = false;
+        if (prompt && viewReport_ && status != Status::Quit)
+            viewReport_(out_);
         if (status == Status::LimitReached)
             out_ << source << ":" << number
                  << ": the game-time limit is reached; the run ends here\n";
@@ -307,9 +322,29 @@ std::string CommandInterpreter::Frames(const Args& a) {
     return "";
 }
 
+namespace {
+
+// A button named by its label, as a player sees it on screen.
+GameObject* ButtonByLabel(const std::string& label, std::string& error) {
+    auto found = ButtonsLabelled(label);
+    if (found.size() == 1)
+        return found.front();
+    if (found.empty()) {
+        error = "no button on screen reads " + Quoted(label) + "; a path starts with '/'";
+        return nullptr;
+    }
+    error = Quoted(label) + " names " + std::to_string(found.size()) + " buttons; tap one by path:";
+    for (const GameObject* go : found)
+        error += " " + go->Path();
+    return nullptr;
+}
+
+} // namespace
+
 std::string CommandInterpreter::Tap(const Args& a) {
     std::string error;
-    GameObject* go = Find(a[0].text, error);
+    GameObject* go =
+        a[0].text.starts_with("/") ? Find(a[0].text, error) : ButtonByLabel(a[0].text, error);
     if (!go)
         return error;
     auto* button = go->GetComponent<Button>();

@@ -37,6 +37,8 @@ public:
     // by the executable. Process-wide, like the type registration.
     using StateReport = std::function<void(std::ostream&)>;
     static void SetStateReport(StateReport report) { stateReport_ = std::move(report); }
+    // What a player would see, printed after each command typed at the prompt.
+    static void SetViewReport(StateReport report) { viewReport_ = std::move(report); }
     [[nodiscard]] static std::string_view CommandHelp();
 
     struct Token {
@@ -91,6 +93,7 @@ private:
     static constexpr int kSwipeMoves = 8;
 
     static inline StateReport stateReport_;
+    static inline StateReport viewReport_;
 
     GameLoop& loop_;
     std::ostream& out_;

@@ -8,63 +8,62 @@
 #include <cmath>
 #include <thread>
 
-    namespace engine::tools {
+namespace engine::tools {
 
-    GameLoop::GameLoop(Settings settings) : settings_(settings) {}
+GameLoop::GameLoop(Settings settings) : settings_(settings) {}
 
-    bool GameLoop::LimitReached() const {
-        return settings_.limitUs && spentUs_ >= *settings_.limitUs;
+bool GameLoop::LimitReached() const {
+    return settings_.limitUs && spentUs_ >= *settings_.limitUs;
+}
+
+bool GameLoop::StepFrame() {
+    if (LimitReached() || Application::quitRequested())
+        return false;
+    const std::int64_t realUs = FitToLimit(std::min(NextRealFrameUs(), Time::kMaxRealFrameUs));
+    RunFrame(realUs);
+    ++frames_;
+    spentUs_ += Time::DeltaUs() > 0 ? Time::DeltaUs() : realUs;
+    if (afterFrame_)
+        afterFrame_();
+    return true;
+}
+
+void GameLoop::RunToLimit() {
+    if (!settings_.limitUs)
+        return;
+    while (StepFrame()) {
     }
+}
 
-    bool GameLoop::StepFrame() {
-        if (LimitReached() || Application::quitRequested())
-            return false;
-        const std::int64_t realUs = FitToLimit(std::min(NextRealFrameUs(), Time::kMaxRealFrameUs));
-        RunFrame(realUs);
-        ++frames_;
-        spentUs_ += Time::DeltaUs() > 0 ? Time::DeltaUs() : realUs;
-        if (afterFrame_)
-            afterFrame_();
-        return true;
-    }
-
-    void GameLoop::RunToLimit() {
-        if (!settings_.limitUs)
-            return;
-        while (StepFrame()) {
-        }
-    }
-
-    std::int64_t GameLoop::FitToLimit(std::int64_t realUs) const {
-        if (!settings_.limitUs)
-            return realUs;
-        const auto remaining = static_cast<double>(*settings_.limitUs - spentUs_);
-        const double scale = std::max(0.0f, Time::timeScale);
-        const double fit = std::floor(scale > 0 ? remaining / scale : remaining);
-        // At least a microsecond, so that every frame brings the limit closer.
-        return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::min<double>(fit, realUs)), 1,
-                                        std::max<std::int64_t>(realUs, 1));
-    }
-
-    void GameLoop::Resync() {
-        lastFrame_.reset();
-    }
-
-    std::int64_t GameLoop::NextRealFrameUs() {
-        if (!settings_.realtime)
-            return settings_.frameUs;
-        if (!lastFrame_) {
-            // The first frame after a start or a prompt: one frame's time, then the wall clock.
-            std::this_thread::sleep_for(std::chrono::microseconds(settings_.frameUs));
-            lastFrame_ = Clock::now();
-            return settings_.frameUs;
-        }
-        std::this_thread::sleep_until(*lastFrame_ + std::chrono::microseconds(settings_.frameUs));
-        auto now = Clock::now();
-        auto realUs =
-            std::chrono::duration_cast<std::chrono::microseconds>(now - *lastFrame_).count();
-        lastFrame_ = now;
+std::int64_t GameLoop::FitToLimit(std::int64_t realUs) const {
+    if (!settings_.limitUs)
         return realUs;
+    const auto remaining = static_cast<double>(*settings_.limitUs - spentUs_);
+    const double scale = std::max(0.0f, Time::timeScale);
+    const double fit = std::floor(scale > 0 ? remaining / scale : remaining);
+    // At least a microsecond, so that every frame brings the limit closer.
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::min<double>(fit, realUs)), 1,
+                                    std::max<std::int64_t>(realUs, 1));
+}
+
+void GameLoop::Resync() {
+    lastFrame_.reset();
+}
+
+std::int64_t GameLoop::NextRealFrameUs() {
+    if (!settings_.realtime)
+        return settings_.frameUs;
+    if (!lastFrame_) {
+        // The first frame after a start or a prompt: one frame's time, then the wall clock.
+        std::this_thread::sleep_for(std::chrono::microseconds(settings_.frameUs));
+        lastFrame_ = Clock::now();
+        return settings_.frameUs;
     }
+    std::this_thread::sleep_until(*lastFrame_ + std::chrono::microseconds(settings_.frameUs));
+    auto now = Clock::now();
+    auto realUs = std::chrono::duration_cast<std::chrono::microseconds>(now - *lastFrame_).count();
+    lastFrame_ = now;
+    return realUs;
+}
 
 } // namespace engine::tools
