@@ -6,7 +6,9 @@
 #include "platform/time/Time.h"
 #include "platform/tools/GameLoop.h"
 #include "platform/tools/LogPrinter.h"
+#include "platform/tools/ScreenView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -224,17 +226,16 @@ TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
                               "tap \"/Root\n"
                               "signal /Root Hit   # trailing comment\n");
     EXPECT_EQ(interpreter.Run(script, "bad.txt"), CommandInterpreter::Status::Ok);
-    EXPECT_EQ(
-        err.str(),
-        "bad.txt:3: error: unknown command \"jump\" (try help)\n"
-        "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
-        "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
-        "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
-        "bad.txt:7: error: timescale needs a number from 0 to 100; not \"-1\"\n"
-        "bad.txt:8: error: usage: tap PATH\n"
-        "bad.txt:9: error: usage: scene\n"
-        "bad.txt:10: error: an object path starts with '/', as in /Canvas/Play; not \"Root\"\n"
-        "bad.txt:11: error: unclosed quote\n");
+    EXPECT_EQ(err.str(),
+              "bad.txt:3: error: unknown command \"jump\" (try help)\n"
+              "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
+              "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
+              "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
+              "bad.txt:7: error: timescale needs a number from 0 to 100; not \"-1\"\n"
+              "bad.txt:8: error: usage: tap PATH|LABEL\n"
+              "bad.txt:9: error: usage: scene\n"
+              "bad.txt:10: error: no button on screen reads \"Root\"; a path starts with '/'\n"
+              "bad.txt:11: error: unclosed quote\n");
     EXPECT_EQ(interpreter.failures(), 9);
     EXPECT_EQ(probe->hits, 1);
     EXPECT_EQ(loop.frames(), 0);
@@ -302,6 +303,37 @@ TEST_F(CommandInterpreterTest, LogPrinterStampsLinesAndAnnouncesASceneFirst) {
                          "[   0.000] info: probe awake\n"
                          "[   1.000] warning: two\n"
                          "                    lines\n");
+}
+
+} // namespace
+} // namespace engine::tools
+
+namespace engine::tools {
+namespace {
+
+TEST_F(CommandInterpreterTest, ButtonsAreTappedByTheirLabelAndShownAfterEachPromptLine) {
+    auto& label = CreateGameObject("Label", &world.Get("/Root/Play Button").transform());
+    label.AddComponent<Text>().text = "Play";
+    AddButton(CreateGameObject("Other", &world.Get("/Root").transform()));
+
+    EXPECT_EQ(ErrorOf("tap play"), "");
+    EXPECT_EQ(probe->hits, 1);
+    EXPECT_THAT(ErrorOf("tap Inner"), HasSubstr("no button on screen reads \"Inner\""))
+        << "a hidden button is not on screen";
+    auto& twin = CreateGameObject("Twin", &world.Get("/Root").transform());
+    AddButton(twin);
+    twin.AddComponent<Text>().text = "Play";
+    EXPECT_THAT(ErrorOf("tap Play"),
+                HasSubstr("names 2 buttons; tap one by path: /Root/Play Button"));
+
+    CommandInterpreter::SetViewReport([](std::ostream& o) { PrintScreen(o); });
+    std::istringstream typed("frames 1\n");
+    out.str("");
+    interpreter.Run(typed, "stdin", true);
+    CommandInterpreter::SetViewReport(nullptr);
+    EXPECT_THAT(out.str(), HasSubstr("[Play] /Root/Play Button\n"));
+    EXPECT_THAT(out.str(), HasSubstr("[Other] /Root/Other\n"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("Inner")));
 }
 
 } // namespace

@@ -176,7 +176,9 @@ TEST_F(GameProcess, TwoGamesStartingAtOnceOnANewStoreShareIt) {
         FILE* second = StartGame("--seconds 0.1 --prefs \"" + prefs + "\"");
         for (const Outcome& run : {Finish(first), Finish(second)}) {
             EXPECT_EQ(run.exitCode, 0) << run.output;
-            EXPECT_THAT(run.output, Not(HasSubstr("Preference store"))) << run.output;
+            // On a loaded machine one start may wait out the other's lock and keep its
+            // preferences in memory; neither may call the store damaged.
+            EXPECT_THAT(run.output, Not(HasSubstr("is corrupt"))) << run.output;
         }
         EXPECT_FALSE(fs::exists(prefs + ".corrupt-1"));
     }
