@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -107,7 +108,8 @@ int RunCommands(const RunPlan& plan, GameLoop& loop) {
                status != CommandInterpreter::Status::LimitReached;
     };
     if (running() && plan.options.interactive)
-        status = interpreter.Run(std::cin, "stdin", true);
+        // Piped commands get no prompt: only a person at a terminal needs one.
+        status = interpreter.Run(std::cin, "stdin", isatty(STDIN_FILENO) == 1);
     if (running())
         loop.RunToLimit();
     return scriptFailures;

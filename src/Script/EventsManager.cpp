@@ -4,6 +4,7 @@
 #include "Script/Hit.h"
 #include "Script/LevelsTT.h"
 #include "Script/Staging.h"
+#include "Script/VehiclePlayer.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Require.h"
@@ -26,6 +27,7 @@ void EventsManager::Describe(Schema<EventsManager>& s) {
     s.Field("enemyDie", &EventsManager::enemyDie);
     s.Field("index", &EventsManager::index);
     s.Field("Levels", &EventsManager::Levels);
+    s.Field("scriptplayer", &EventsManager::scriptplayer);
     s.Field("panels", &EventsManager::panels);
     s.Field("loading", &EventsManager::loading);
     s.Field("TotalCoins", &EventsManager::TotalCoins);

@@ -12,6 +12,8 @@ class Text;
 // The gameplay scene's director: stages the opening of the level LevelsTT::LevelNo, moves the
 // level from stage to stage through the operations its cut-scenes, events and buttons call, and
 // carries the gameplay buttons.
+class VehiclePlayer;
+
 class EventsManager : public engine::Component {
 public:
     using Object = engine::Ref<engine::GameObject>;
@@ -26,6 +28,7 @@ public:
     List panels; // [0] pause, [1] level complete, [2] level failed
     Object loading;
     engine::Ref<engine::Text> TotalCoins;
+    engine::Ref<VehiclePlayer> scriptplayer; // held for the scene; nothing reads it
 
     // HUD, sound and screen.
     List insts;

@@ -184,6 +184,14 @@ TEST_F(GameProcess, TwoGamesStartingAtOnceOnANewStoreShareIt) {
     }
 }
 
+TEST_F(GameProcess, TheDemoGoesFromTheFirstSceneThroughTheMenuIntoTheFirstLevel) {
+    Outcome run = RunGame("--prefs " + (dir() / "demo.sqlite").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("scene: Menu (build index 4)")) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("gameplay: level 0,")) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("\"Name\" (string) = \"Player One\"")) << run.output;
+}
+
 // The services' latencies count in game time: an advert load of 50 ms, asked for in the first
 // frame, arrives in the first frame at or past 0.070 s, on every run.
 TEST_F(GameProcess, TheBootRunLogsTheSameEveryTime) {
