@@ -338,3 +338,20 @@ TEST_F(CommandInterpreterTest, ButtonsAreTappedByTheirLabelAndShownAfterEachProm
 
 } // namespace
 } // namespace engine::tools
+
+namespace engine::tools {
+namespace {
+
+TEST_F(CommandInterpreterTest, TreeListsObjectsWithTheirActivityAndComponents) {
+    out.str("");
+    EXPECT_EQ(ErrorOf("tree /Hidden"), "");
+    EXPECT_EQ(out.str(), "Hidden (off) [Button]\n  Inner (inactive parent) [Button]\n");
+    out.str("");
+    Do("tree");
+    EXPECT_THAT(out.str(), HasSubstr("Root [AppProbe]\n  Play Button [Button]\n"));
+    EXPECT_THAT(out.str(), HasSubstr("Marker\n"));
+    EXPECT_THAT(ErrorOf("tree /Nowhere"), HasSubstr("no object at \"/Nowhere\""));
+}
+
+} // namespace
+} // namespace engine::tools

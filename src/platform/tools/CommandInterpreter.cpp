@@ -164,6 +164,9 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
         {"drive", 3, 66, "drive PATH MARKER [MARKER...] SPEED",
          "move PATH to each marker in turn at SPEED units a second of game time, facing its way",
          &C::Drive, "drive /Player /Markers/A /Markers/B 12"},
+        {"tree", 0, 1, "tree [PATH]",
+         "list the objects (below PATH, or every one) with their activity and components", &C::Tree,
+         "tree /Canvas"},
         {"state", 0, 1, "state [PATH]",
          "print activity, transform and every component's fields of an object; without PATH, "
          "the game's summary (HUD texts and panels)",
@@ -656,6 +659,41 @@ std::string CommandInterpreter::Prefs(const Args&) {
             break;
         }
         out_ << "\n";
+    }
+    return "";
+}
+
+std::string CommandInterpreter::Tree(const Args& a) {
+    std::vector<std::pair<GameObject*, int>> stack; // object and depth, without recursion
+    if (!a.empty()) {
+        std::string error;
+        GameObject* go = Find(a[0].text, error);
+        if (!go)
+            return error;
+        stack.emplace_back(go, 0);
+    } else {
+        auto roots = ObjectTable::AllRoots();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (!EngineAccess::State(**it).dormant && !EngineAccess::State(**it).destroyPending)
+                stack.emplace_back(*it, 0);
+    }
+    while (!stack.empty()) {
+        auto [go, depth] = stack.back();
+        stack.pop_back();
+        out_ << std::string(2 * static_cast<std::size_t>(depth), ' ') << go->name
+             << (go->activeInHierarchy() ? ""
+                 : go->activeSelf()      ? " (inactive parent)"
+                                         : " (off)");
+        const char* sep = " [";
+        for (auto& c : go->components())
+            if (!EngineAccess::State(*c).destroyPending) {
+                out_ << sep << Registry::Of(*c).name;
+                sep = ", ";
+            }
+        out_ << (*sep == ',' ? "]" : "") << "\n";
+        const auto& children = go->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.emplace_back(&(*it)->gameObject(), depth + 1);
     }
     return "";
 }

@@ -65,6 +65,7 @@ private:
     std::string State(const Args& a);
     std::string Prefs(const Args& a);
     std::string SceneInfo(const Args& a);
+    std::string Tree(const Args& a);
     std::string TimeScale(const Args& a);
     std::string Pause(const Args& a);
     std::string Resume(const Args& a);
