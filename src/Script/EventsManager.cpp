@@ -330,7 +330,7 @@ void EventsManager::OpeningLevel2() {
 // Shared steps.
 
 void EventsManager::StoreLevelKey() {
-    PlayerPrefs::SetInt("levelLL" + std::to_string(LevelsTT::LevelNo), 1);
+    staging::StoreLevelKey();
 }
 
 void EventsManager::SetChaseCamera(float distance, float height) {

@@ -3,7 +3,6 @@
 #include "Script/EventsManager.h"
 #include "Script/Hit.h"
 #include "Script/Interstitial.h"
-#include "Script/LevelsTT.h"
 #include "Script/Staging.h"
 
 #include "platform/core/Log.h"
@@ -53,7 +52,7 @@ Routine L4Finish::Arrival(Object car) {
 namespace {
 
 void StoreLevelKey() {
-    PlayerPrefs::SetInt("levelLL" + std::to_string(LevelsTT::LevelNo), 1);
+    staging::StoreLevelKey();
 }
 
 } // namespace

@@ -4,11 +4,9 @@
 #include "Script/EventsManager.h"
 #include "Script/Hit.h"
 #include "Script/Interstitial.h"
-#include "Script/LevelsTT.h"
 #include "Script/Staging.h"
 
 #include "platform/core/Log.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/AICarController.h"
@@ -95,7 +93,7 @@ Routine Timer::Delayy() {
     Hide(Hit::instance->minimapp);
     Hide(inst);
     Hide(timmmee);
-    PlayerPrefs::SetInt("levelLL" + std::to_string(LevelsTT::LevelNo), 1);
+    staging::StoreLevelKey();
     co_await WaitForSeconds(2);
     RequestInterstitial();
     Hide(cams[2]);
