@@ -59,6 +59,8 @@ struct Level {
     const char* script;
     const char* panels;    // the closing state's panels line
     bool storesKey = true; // "levelLL" followed by the number, as 1
+    // What the script's drive over the level's finish volume left switched on, if it has one.
+    const char* finishShows = nullptr;
 };
 
 class StoryScripts : public ::testing::TestWithParam<Level> {
@@ -80,23 +82,27 @@ TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
     EXPECT_EQ(Errors(run.output), "") << run.output;
     EXPECT_THAT(run.output, HasSubstr(level.panels)) << run.output;
     const std::string key = "\"levelLL" + std::to_string(level.number) + "\" (int) = 1";
+    if (level.finishShows) {
+        EXPECT_THAT(run.output, HasSubstr(std::string(level.finishShows) + "\n  active: self on"))
+            << run.output;
+    }
     if (level.storesKey)
         EXPECT_THAT(run.output, HasSubstr(key)) << run.output;
     else
         EXPECT_THAT(run.output, Not(HasSubstr(key))) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StoryScripts,
-                         ::testing::Values(Level{0, "level0.txt", kNoPanel},
-                                           Level{1, "level1.txt", kCompleteShown},
-                                           Level{2, "level2.txt", kCompleteShown},
-                                           Level{3, "level3.txt", kCompleteShown},
-                                           Level{4, "level4.txt", kCompleteShown},
-                                           // The gang fight's win stores no key.
-                                           Level{5, "gang.txt", kCompleteShown, false},
-                                           Level{6, "level6.txt", kCompleteShown}),
-                         [](const ::testing::TestParamInfo<Level>& info) {
-                             return "Level" + std::to_string(info.param.number);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, StoryScripts,
+    ::testing::Values(Level{0, "level0.txt", kNoPanel}, Level{1, "level1.txt", kCompleteShown},
+                      Level{2, "level2.txt", kCompleteShown, true, "/Level2/L7FinishAnim"},
+                      Level{3, "level3.txt", kCompleteShown},
+                      Level{4, "level4.txt", kCompleteShown, true, "/Level4/RaceFinishAnim"},
+                      // The gang fight's win stores no key.
+                      Level{5, "gang.txt", kCompleteShown, false, "/OnFoot"},
+                      Level{6, "level6.txt", kCompleteShown}),
+    [](const ::testing::TestParamInfo<Level>& info) {
+        return "Level" + std::to_string(info.param.number);
+    });
 
 } // namespace
