@@ -5,6 +5,7 @@
 #include "PlayerTestSupport.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
 
@@ -71,7 +72,8 @@ public:
         while (Time::ClockUs() + (justBefore ? frameUs() : 0) < target)
             Frames(1);
     }
-    [[nodiscard]] const void* Director() const { return EventsManager::instance.get(); }
+    // Each load of a scene, a reload included, has a handle of its own.
+    [[nodiscard]] static int SceneHandle() { return SceneManager::GetActiveScene().handle; }
 
     // Level 3's crowd car, boarded on foot once the crowd's cut-scene has ended.
     void BoardTheCrowdCar() {
@@ -102,50 +104,13 @@ struct Step {
     std::vector<std::string> changes;
 };
 struct Case {
-    const char* name;
+    const char* id; // the test's name
     std::function<void(ShippedTriggers&)> stage;
     const char* car;
     const char* volume;
     std::vector<std::string> watched;
     std::vector<std::string> atContact;
     std::vector<Step> steps; // "reloaded" alone: the scene is loaded again at that moment
-};
-
-// A table's fixture runs each case on a fresh world.
-class ShippedTriggerCase : public ShippedTriggers {
-public:
-    void TestBody() override {}
-    void Run(const Case& c, float scale) {
-        c.stage(*this);
-        if (!c.steps.empty())
-            Time::timeScale = scale;
-        const Snapshot before = State(c.watched);
-        const void* director = Director();
-        const std::int64_t contact = Enter(c.car, c.volume);
-        Snapshot last = State(c.watched);
-        EXPECT_THAT(Diff(before, last), UnorderedElementsAreArray(c.atContact)) << "at the contact";
-        // A wait falls due in the first frame that reaches it and the next wait counts from
-        // there, so each step is timed from the frame of the one before.
-        std::int64_t from = contact;
-        double fromAt = 0;
-        for (const Step& step : c.steps) {
-            RunTo(from, step.at - fromAt, true);
-            ASSERT_EQ(Director(), director) << "reloaded before " << step.at;
-            EXPECT_THAT(Diff(last, State(c.watched)), IsEmpty()) << "just before " << step.at;
-            RunTo(from, step.at - fromAt);
-            if (step.changes == std::vector<std::string>{"reloaded"}) {
-                EXPECT_NE(Director(), director) << "at " << step.at;
-                break;
-            }
-            const Snapshot now = State(c.watched);
-            EXPECT_THAT(Diff(last, now), UnorderedElementsAreArray(step.changes))
-                << "at " << step.at;
-            last = now;
-            from = Time::ClockUs();
-            fromAt = step.at;
-        }
-        EXPECT_THAT(Errors(), IsEmpty());
-    }
 };
 
 void TruckDrive(ShippedTriggers& t) {
@@ -181,7 +146,7 @@ const std::vector<std::string> kCrowdWatch = {
 const Case kCases[] = {
     // The truck driven into the river: controls and camera go at once, the engine 2 s later
     // with the loss display, and the level starts again at 8 s, with nothing stored.
-    {"Fail: the river",
+    {"FailTheRiver",
      TruckDrive,
      "/Vehicles/Truck",
      "/Level1/Road/River",
@@ -191,14 +156,14 @@ const Case kCases[] = {
      {{2, {"/UI/Loser=on", "engine /Vehicles/Truck=off"}}, {8, {"reloaded"}}}},
     // The crowd car over the cliff: the fade at once, the engine and controls kept, the level
     // starts again 1.5 s later.
-    {"Fail0: the cliff",
+    {"Fail0TheCliff",
      CrowdCar,
      "/Level3/CrowdCar",
      "/Level3/Cliff",
      kCrowdWatch,
      {"/UI/Minimap=off", "/UI/Fade=on"},
      {{1.5, {"reloaded"}}}},
-    {"Hit: the truck's checkpoint",
+    {"HitTheTrucksCheckpoint",
      TruckDrive,
      "/Vehicles/Truck",
      "/Level1/Road/CP1",
@@ -206,7 +171,7 @@ const Case kCases[] = {
      {"/Vehicles/Truck/Confetti=on", "playing /Vehicles/Truck/Chime=yes", "/Level1/Road/CP1=off"},
      {}},
     // The slow stretch: braked to 0.4, free again 3 s later.
-    {"Speed: the bump",
+    {"SpeedTheBump",
      TruckDrive,
      "/Vehicles/Truck",
      "/Level1/Road/Bump",
@@ -221,7 +186,7 @@ const Case kCases[] = {
      kCrowdWatch,
      {"timeScale=1.5", "/Level3/CarCP/Fast=off"},
      {}},
-    {"SpeedNormal after SpeedFast",
+    {"SpeedNormalAfterSpeedFast",
      [](ShippedTriggers& t) {
          t.BoardTheCrowdCar();
          t.Enter("/Level3/CrowdCar", "/Level3/CarCP/Fast");
@@ -234,7 +199,7 @@ const Case kCases[] = {
     // The race car over the line: its own volume brakes it and hands it to the finish cut-scene
     // at 3 s, as the line does; the line stores the level then and opens the panel at 9 s.
     // Both set the damping in the contact; the car's rule comes second.
-    {"FinishL4: the race's line",
+    {"FinishL4TheRacesLine",
      [](ShippedTriggers& t) { t.StartTheRace(); },
      "/Vehicles/RaceCars/L4RaceCar0",
      "/Level4/FinishL4",
@@ -249,9 +214,16 @@ const Case kCases[] = {
         "engine /Vehicles/RaceCars/L4RaceCar0=off"}},
       {7, {"/Level4/Finish/Win=on"}},
       {9, {"/UI/CompletePanel=on"}}}},
+    {"HitTheGangDrivesCheckpoint",
+     [](ShippedTriggers& t) { t.ReachTheGangDrive(); },
+     "/Vehicles/BmwCar",
+     "/Stage/L6CP/CP1",
+     {"/Stage/L6CP/Confetti", "playing /Stage/L6CP/Chime", "/Stage/L6CP/CP1"},
+     {"/Stage/L6CP/Confetti=on", "playing /Stage/L6CP/Chime=yes", "/Stage/L6CP/CP1=off"},
+     {}},
     // The gang's yard: the car stops with the fight's HUD at once, the player is on foot and the
     // arrival shot plays 1.5 s later, and the car is taken away at 1.8 s. No key is stored.
-    {"Gang and FinishL6: the gang's yard",
+    {"GangAndFinishL6TheGangsYard",
      [](ShippedTriggers& t) { t.ReachTheGangDrive(); },
      "/Vehicles/BmwCar",
      "/Level5/Gang",
@@ -268,18 +240,60 @@ const Case kCases[] = {
       {1.8, {"/Vehicles/BmwCar=off"}}}},
 };
 
-TEST(ShippedTriggerVolumes, EachVolumeRunsItsRuleAndItsSequenceAtBothTimeScales) {
-    for (float scale : {1.0f, 2.0f}) {
-        for (const Case& c : kCases) {
-            if (scale != 1.0f && c.steps.empty())
-                continue;
-            SCOPED_TRACE(std::string(c.name) + " at time scale " + Number(scale));
-            engine::testing::World::ResetStatics();
-            ShippedTriggerCase test;
-            test.Run(c, scale);
-        }
-    }
+struct Param {
+    const Case* c;
+    float scale;
+};
+
+// Every case at time scale 1, and the ones with later steps at 2 as well.
+std::vector<Param> Params() {
+    std::vector<Param> out;
+    for (float scale : {1.0f, 2.0f})
+        for (const Case& c : kCases)
+            if (scale == 1.0f || !c.steps.empty())
+                out.push_back({&c, scale});
+    return out;
 }
+
+class ShippedTriggerVolume : public ShippedTriggers, public ::testing::WithParamInterface<Param> {};
+
+TEST_P(ShippedTriggerVolume, RunsItsRuleAtTheContactAndItsSequenceAtItsDeadlines) {
+    const Case& c = *GetParam().c;
+    c.stage(*this);
+    if (!c.steps.empty())
+        Time::timeScale = GetParam().scale;
+    const Snapshot before = State(c.watched);
+    const int scene = SceneHandle();
+    const std::int64_t contact = Enter(c.car, c.volume);
+    Snapshot last = State(c.watched);
+    EXPECT_THAT(Diff(before, last), UnorderedElementsAreArray(c.atContact)) << "at the contact";
+    // A wait falls due in the first frame that reaches it and the next wait counts from there,
+    // so each step is timed from the frame of the one before.
+    std::int64_t from = contact;
+    double fromAt = 0;
+    for (const Step& step : c.steps) {
+        RunTo(from, step.at - fromAt, true);
+        ASSERT_EQ(SceneHandle(), scene) << "reloaded before " << step.at;
+        EXPECT_THAT(Diff(last, State(c.watched)), IsEmpty()) << "just before " << step.at;
+        RunTo(from, step.at - fromAt);
+        if (step.changes == std::vector<std::string>{"reloaded"}) {
+            EXPECT_NE(SceneHandle(), scene) << "at " << step.at;
+            break;
+        }
+        const Snapshot now = State(c.watched);
+        EXPECT_THAT(Diff(last, now), UnorderedElementsAreArray(step.changes)) << "at " << step.at;
+        last = now;
+        from = Time::ClockUs();
+        fromAt = step.at;
+    }
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedTriggerVolume, ::testing::ValuesIn(Params()),
+                         [](const ::testing::TestParamInfo<Param>& info) {
+                             return std::string(info.param.c->id) + "AtScale" +
+                                    std::to_string(static_cast<int>(info.param.scale));
+                         });
 
 // A failure restarts the same level: its opening runs again, with nothing stored.
 TEST_F(ShippedTriggers, TheRiverRestartsTheTruckDrive) {
