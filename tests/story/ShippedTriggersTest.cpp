@@ -198,17 +198,17 @@ const Case kCases[] = {
      {}},
     // The race car over the line: its own volume brakes it and hands it to the finish cut-scene
     // at 3 s, as the line does; the line stores the level then and opens the panel at 9 s.
-    // Both set the damping in the contact; the car's rule comes second.
+    // Both volumes set the car's damping in the same physics step, in no order the rules fix,
+    // so the damping is not compared.
     {"FinishL4TheRacesLine",
      [](ShippedTriggers& t) { t.StartTheRace(); },
      "/Vehicles/RaceCars/L4RaceCar0",
      "/Level4/FinishL4",
      {"/UI/Minimap", "/Stage/L4CP", "/UI/DriveControls", "/Level4/FinishL4", "/Driving/ChaseCam",
       "/Level4/RaceFinishAnim", "/Level4/Finish/Confetti", "/Level4/Finish/Win",
-      "/UI/CompletePanel", "damping /Vehicles/RaceCars/L4RaceCar0",
-      "engine /Vehicles/RaceCars/L4RaceCar0", "levelLL4", "LevelSave"},
+      "/UI/CompletePanel", "engine /Vehicles/RaceCars/L4RaceCar0", "levelLL4", "LevelSave"},
      {"/UI/Minimap=off", "/Stage/L4CP=off", "/UI/DriveControls=off", "/Level4/FinishL4=off",
-      "/Level4/Finish/Confetti=on", "damping /Vehicles/RaceCars/L4RaceCar0=2"},
+      "/Level4/Finish/Confetti=on"},
      {{3,
        {"/Driving/ChaseCam=off", "/Level4/RaceFinishAnim=on", "levelLL4=1", "LevelSave=5",
         "engine /Vehicles/RaceCars/L4RaceCar0=off"}},
@@ -223,17 +223,18 @@ const Case kCases[] = {
      {}},
     // The gang's yard: the car stops with the fight's HUD at once, the player is on foot and the
     // arrival shot plays 1.5 s later, and the car is taken away at 1.8 s. No key is stored.
+    // Both volumes set the damping in one step, in no fixed order: it is not compared.
     {"GangAndFinishL6TheGangsYard",
      [](ShippedTriggers& t) { t.ReachTheGangDrive(); },
      "/Vehicles/BmwCar",
      "/Level5/Gang",
-     {"engine /Vehicles/BmwCar", "damping /Vehicles/BmwCar", "/UI/GunArrow", "/UI/HealthBar",
-      "/UI/Minimap", "/UI/DriveControls", "/Stage/L6CP", "/UI/Insts/GangDrive", "/Level5/Gang",
-      "/Level5/FinishL6", "pose /OnFoot/Man", "/Driving/ChaseCam", "/Level5/Insts/GangFight",
-      "/OnFoot", "/Level5/GangArrival", "/Vehicles/BmwCar", "levelLL5"},
-     {"engine /Vehicles/BmwCar=off", "damping /Vehicles/BmwCar=2", "/UI/GunArrow=on",
-      "/UI/HealthBar=on", "/UI/Minimap=off", "/UI/DriveControls=off", "/Stage/L6CP=off",
-      "/UI/Insts/GangDrive=off", "/Level5/Gang=off", "/Level5/FinishL6=off"},
+     {"engine /Vehicles/BmwCar", "/UI/GunArrow", "/UI/HealthBar", "/UI/Minimap",
+      "/UI/DriveControls", "/Stage/L6CP", "/UI/Insts/GangDrive", "/Level5/Gang", "/Level5/FinishL6",
+      "pose /OnFoot/Man", "/Driving/ChaseCam", "/Level5/Insts/GangFight", "/OnFoot",
+      "/Level5/GangArrival", "/Vehicles/BmwCar", "levelLL5"},
+     {"engine /Vehicles/BmwCar=off", "/UI/GunArrow=on", "/UI/HealthBar=on", "/UI/Minimap=off",
+      "/UI/DriveControls=off", "/Stage/L6CP=off", "/UI/Insts/GangDrive=off", "/Level5/Gang=off",
+      "/Level5/FinishL6=off"},
      {{1.5,
        {"pose /OnFoot/Man=120,0,-60 @270", "/Driving/ChaseCam=off", "/Level5/Insts/GangFight=on",
         "/OnFoot=on", "/Level5/GangArrival=on"}},
