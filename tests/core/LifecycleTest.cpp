@@ -125,6 +125,19 @@ TEST_F(Lifecycle, AddedComponentsStartBeforeTheirFirstStepOrFrame) {
     EXPECT_THAT(Only(Take(), "Dormant.Awake"), IsEmpty());
 }
 
+TEST_F(Lifecycle, AComponentSwitchedOffBeforeItsFirstFrameStartsWhenItComesBack) {
+    auto& first = CreateGameObject("First").AddComponent<Recorder>();
+    auto& second = CreateGameObject("Second").AddComponent<Recorder>();
+    first.gameObject().SetActive(false);
+    second.SetEnabled(false);
+    world.StepFrames(3);
+    Take();
+    second.SetEnabled(true);
+    first.gameObject().SetActive(true);
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Start"), ElementsAre("First.Start", "Second.Start"));
+}
+
 TEST_F(Lifecycle, ObjectSwitchedOnDuringAFrameStartsBeforeItsFirstUpdate) {
     Load(R"({"objects": [
         {"name": "Act", "components": [{"type": "TestActivator", "target": "/Later"}]},

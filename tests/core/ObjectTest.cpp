@@ -59,6 +59,40 @@ TEST_F(Objects, DestroyingAComponentLeavesItsObject) {
     EXPECT_TRUE(go.components().empty());
 }
 
+// Several children of one parent, a root and a child inside it all go in one frame.
+TEST_F(Objects, DestroyingManyAtOnceKeepsWhatStaysInOrder) {
+    Load(R"({"objects": [
+        {"name": "P", "children": [{"name": "C0", "tag": "T"}, {"name": "C1", "tag": "T"},
+            {"name": "C2", "tag": "T"}, {"name": "C3", "tag": "T"}, {"name": "C4", "tag": "T"}]},
+        {"name": "R", "tag": "T", "components": [{"type": "TestRecorder"}],
+         "children": [{"name": "Inner", "components": [{"type": "TestRecorder"}]}]},
+        {"name": "Dup"}, {"name": "Last", "tag": "T"}
+    ]})");
+    auto& p = world.Get("/P").transform();
+    GameObject& c0 = world.Get("/P/C0");
+    GameObject& c2 = world.Get("/P/C2");
+    GameObject& last = world.Get("/Last");
+    for (const char* path : {"/P/C1", "/P/C3", "/R/Inner", "/R", "/Dup"})
+        Destroy(world.Get(path));
+    world.Get("/P/C4").transform().SetParent(nullptr);
+    auto& fresh = CreateGameObject("Dup");
+    Take();
+    world.StepFrames(1);
+
+    EXPECT_THAT(Only(Take(), "Destroy"), ElementsAre("R.OnDestroy", "Inner.OnDestroy"));
+    ASSERT_EQ(p.childCount(), 2);
+    EXPECT_EQ(&p.GetChild(0).gameObject(), &c0);
+    EXPECT_EQ(&p.GetChild(1).gameObject(), &c2);
+    EXPECT_EQ(c2.transform().GetSiblingIndex(), 1);
+    GameObject& c4 = world.Get("/C4");
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("T"), ElementsAre(&c0, &c2, &c4, &last));
+    EXPECT_EQ(GameObject::Find("/Dup"), &fresh);
+    c0.SetTag("Untagged");
+    c4.SetTag("Other");
+    c0.SetTag("T");
+    EXPECT_THAT(GameObject::FindGameObjectsWithTag("T"), ElementsAre(&c0, &c2, &last));
+}
+
 TEST_F(Objects, DelayedDestroyFollowsTheScaledClock) {
     auto& go = CreateGameObject("Later");
     go.AddComponent<Recorder>();

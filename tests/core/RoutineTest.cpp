@@ -125,6 +125,38 @@ INSTANTIATE_TEST_SUITE_P(Routines, ScaledWaits,
                                            ScaledWait{1.0f, 0.0200004, 1},
                                            ScaledWait{1.0f, 0.0200006, 2}));
 
+// Due in the same frame, they resume in the order they were started, whatever their deadlines.
+TEST_F(Routines, WaitsDueInOneFrameResumeInCreationOrder) {
+    const int start = Time::frameCount;
+    runner.StartCoroutine(runner.Scaled(0.1, "a"));
+    runner.StartCoroutine(runner.Real(0.09, "b"));
+    runner.StartCoroutine(runner.Scaled(0.085, "c"));
+    runner.StartCoroutine(runner.Scaled(0.06, "d"));
+    runner.StartCoroutine(runner.Until("e"));
+    world.StepFrames(4);
+    runner.flag = true;
+    world.StepFrames(2);
+    EXPECT_THAT(Take(), ElementsAre(At("d", start + 3), At("a", start + 5), At("b", start + 5),
+                                    At("c", start + 5), At("e", start + 5)));
+}
+
+// Most of the waits end early; each of the rest resumes in exactly its own frame.
+TEST_F(Routines, StoppedWaitsNeverResumeAndTheOthersKeepTheirFrames) {
+    const int start = Time::frameCount;
+    std::vector<Coroutine> started;
+    for (int i = 0; i < 300; ++i)
+        started.push_back(runner.StartCoroutine(runner.Scaled(0.02 * (i + 1), std::to_string(i))));
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0)
+            runner.StopCoroutine(started[i]);
+    world.StepFrames(300);
+    auto events = Take();
+    ASSERT_EQ(events.size(), 100u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(events[i], At(std::to_string(3 * i), start + 3 * i + 1));
+    EXPECT_EQ(Scheduler::RoutineCount(), 0);
+}
+
 TEST_F(Routines, RepeatedWaitsDoNotDrift) {
     runner.StartCoroutine(runner.Repeat(0.1, 50));
     world.StepFrames(250);

@@ -9,6 +9,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace engine::Destruction {
@@ -58,13 +59,21 @@ void DeleteSubtree(GameObject& go) {
     ObjectTable::Free(go);
 }
 
+// Deletes objects no handler has seen, none inside another's subtree.
+void DiscardAll(const std::vector<GameObject*>& roots) {
+    ObjectTable::UnlinkAll(roots);
+    for (GameObject* r : roots)
+        DeleteSubtree(*r);
+}
+
 void EndObjects(const std::vector<GameObject*>& roots) {
     // A root inside another root's subtree goes with that subtree.
+    const std::unordered_set<const GameObject*> given(roots.begin(), roots.end());
     std::vector<Ref<GameObject>> live;
     for (GameObject* r : roots) {
         bool nested = false;
         for (Transform* t = r->transform().parent(); t && !nested; t = t->parent())
-            nested = std::find(roots.begin(), roots.end(), &t->gameObject()) != roots.end();
+            nested = given.contains(&t->gameObject());
         if (!nested)
             live.emplace_back(r);
     }
@@ -81,9 +90,11 @@ void EndObjects(const std::vector<GameObject*>& roots) {
     for (Component* c : comps)
         if (A::State(*c).awoken)
             Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    std::vector<GameObject*> remaining;
     for (auto& r : live)
         if (GameObject* g = r.get())
-            DiscardSilently(*g);
+            remaining.push_back(g);
+    DiscardAll(remaining);
 }
 
 } // namespace
@@ -110,12 +121,14 @@ void RunDeferredDestroys() {
         auto batch = std::move(d.queue);
         d.queue.clear();
         std::vector<GameObject*> objects;
+        std::unordered_set<const GameObject*> seen;
         for (auto& ref : batch) {
             Object* o = ref.get();
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 objects.push_back(go);
+                seen.insert(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (std::find(objects.begin(), objects.end(), &c->gameObject()) == objects.end())
+                if (!seen.contains(&c->gameObject()))
                     EndComponent(*c);
             }
         }
@@ -128,13 +141,11 @@ void DestroyScene(int sceneHandle) {
 }
 
 void DiscardSilently(GameObject& root) {
-    ObjectTable::Unlink(root);
-    DeleteSubtree(root);
+    DiscardAll({&root});
 }
 
 void Reset() {
-    for (GameObject* g : ObjectTable::AllRoots())
-        DiscardSilently(*g);
+    DiscardAll(ObjectTable::AllRoots());
     D().queue.clear();
     D().timed.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Destruction.h"
 #include "platform/core/EngineAccess.h"
+#include "platform/core/HandlerOrder.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/ObjectTable.h"
 #include "platform/core/SceneLoader.h"
@@ -237,6 +238,7 @@ void Destroy(Component* component) {
     if (!component || EngineAccess::State(*component).destroyPending)
         return;
     EngineAccess::State(*component).destroyPending = true;
+    HandlerOrder::Refresh(*component);
     Destruction::QueueDestroy(*component);
 }
 

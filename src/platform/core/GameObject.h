@@ -21,6 +21,8 @@ struct TypeInfo;
 
 namespace detail {
 
+struct RoutineEntry;
+
 // The engine's bookkeeping of one component; only the engine layer reaches it.
 struct ComponentState {
     const TypeInfo* type = nullptr;
@@ -30,14 +32,17 @@ struct ComponentState {
     bool enableSent = false; // the enable handler ran and no disable handler since
     bool destroyPending = false;
     bool inStartQueue = false;
-    int routineCount = 0;
+    std::uint8_t dispatch = 0;            // the frame phases whose lists hold it
+    RoutineEntry* firstRoutine = nullptr; // its running routines, oldest first
+    RoutineEntry* lastRoutine = nullptr;
     int invokeCount = 0;
 };
 
 // The engine's bookkeeping of one object.
 struct ObjectState {
     std::uint64_t seq = 0;
-    int sceneHandle = 0; // which loaded scene holds it; 0 = persistent
+    std::uint64_t rootKey = 0; // its place among the live roots, while it is one
+    int sceneHandle = 0;       // which loaded scene holds it; 0 = persistent
     bool destroyPending = false;
     bool dormant = false; // templates: never active, never found
 };

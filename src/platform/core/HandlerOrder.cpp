@@ -2,9 +2,11 @@
 
 #include "platform/core/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
+#include "platform/core/KeyedList.h"
 #include "platform/core/Schema.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace engine::HandlerOrder {
@@ -13,17 +15,28 @@ namespace {
 
 using A = EngineAccess;
 
+// One component in a phase's list. `live` is "started, enabled, on an active object and not
+// being destroyed", kept here so that a walk does not visit the component or its object to skip it.
 struct Entry {
-    int order;
-    std::uint64_t seq;
-    Component* component; // null while a dispatch walks past a removed one
+    Component* component = nullptr;
+    bool live = false;
+    bool operator==(const Entry&) const = default;
 };
 
+// The components of one execution order, by creation order: a new one always goes last.
+struct Bucket {
+    int order = 0;
+    KeyedList<Entry> entries;
+};
+
+enum Phase { kFixed, kFrame, kLate, kPause, kPhaseCount };
+constexpr std::array<std::uint8_t, kPhaseCount> kPhaseBit = {
+    detail::kFixedUpdate, detail::kUpdate, detail::kLateUpdate, detail::kApplicationPause};
+
 struct OrderState {
-    std::vector<Entry> ordered;
+    std::array<std::vector<Bucket>, kPhaseCount> phases; // each by execution order
     std::vector<Component*> pending;
     int iterating = 0;
-    std::size_t nulls = 0;
 };
 
 OrderState& O() {
@@ -31,43 +44,69 @@ OrderState& O() {
     return state;
 }
 
-Entry KeyOf(Component& c) {
-    return {A::State(c).type->executionOrder, A::State(c).seq, &c};
+auto BucketAt(std::vector<Bucket>& buckets, int order) {
+    return std::lower_bound(buckets.begin(), buckets.end(), order,
+                            [](const Bucket& b, int o) { return b.order < o; });
 }
 
-bool KeyLess(const Entry& e, const Entry& k) {
-    return e.order != k.order ? e.order < k.order : e.seq < k.seq;
+Bucket& BucketFor(std::vector<Bucket>& buckets, int order) {
+    auto it = BucketAt(buckets, order);
+    if (it == buckets.end() || it->order != order)
+        it = buckets.insert(it, Bucket{order, {}});
+    return *it;
 }
 
-void MergePending() {
-    auto& o = O();
-    if (o.nulls > 0) {
-        std::erase_if(o.ordered, [](const Entry& e) { return e.component == nullptr; });
-        o.nulls = 0;
+// The component's entry in each phase list that holds it.
+template <class F> void ForEachOwnEntry(Component& c, F&& f) {
+    auto& s = A::State(c);
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (!(s.dispatch & kPhaseBit[p]))
+            continue;
+        auto& buckets = O().phases[p];
+        auto it = BucketAt(buckets, s.type->executionOrder);
+        if (it != buckets.end() && it->order == s.type->executionOrder)
+            f(it->entries);
     }
-    if (o.pending.empty())
-        return;
+}
+
+bool Live(const Component& c) {
+    return A::State(c).started && c.isActiveAndEnabled();
+}
+
+void AfterWalks() {
+    auto& o = O();
+    for (auto& buckets : o.phases)
+        for (auto& b : buckets)
+            if (b.entries.Sparse())
+                b.entries.Compact();
     auto pending = std::move(o.pending);
     o.pending.clear();
     for (Component* c : pending)
         Insert(*c);
 }
 
-template <class F> void ForEachOrdered(F&& f) {
+// Entries added during the walk wait for its end; removed ones leave holes in place.
+template <class F> void Walk(Phase phase, F&& f) {
     auto& o = O();
     ++o.iterating;
-    std::size_t n = o.ordered.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = o.ordered[i].component)
-            f(*c);
+    auto& buckets = o.phases[phase];
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+        auto& entries = buckets[b].entries.WithHoles();
+        const std::size_t n = entries.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (entries[i].component)
+                f(entries[i]);
+    }
     if (--o.iterating == 0)
-        MergePending();
+        AfterWalks();
 }
 
-template <class F> void DispatchStarted(const char* what, F&& handler) {
-    ForEachOrdered([&](Component& c) {
-        if (A::State(c).started && c.isActiveAndEnabled())
-            Guard(&c, what, [&] { handler(c); });
+template <class F> void DispatchLive(Phase phase, const char* what, F&& handler) {
+    Walk(phase, [&](const Entry& e) {
+        if (!e.live)
+            return;
+        Component& c = *e.component;
+        Guard(&c, what, [&] { handler(c); });
     });
 }
 
@@ -89,40 +128,50 @@ void Insert(Component& c) {
         o.pending.push_back(&c);
         return;
     }
-    Entry key = KeyOf(c);
-    o.ordered.insert(std::lower_bound(o.ordered.begin(), o.ordered.end(), key, KeyLess), key);
+    auto& s = A::State(c);
+    s.dispatch = s.type->handlers;
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (s.dispatch & kPhaseBit[p])
+            BucketFor(o.phases[p], s.type->executionOrder).entries.Add(s.seq, {&c, Live(c)});
 }
 
 void Remove(Component& c) {
     auto& o = O();
-    if (std::erase(o.pending, &c) > 0)
+    if (!o.pending.empty() && std::erase(o.pending, &c) > 0)
         return;
-    Entry key = KeyOf(c);
-    auto it = std::lower_bound(o.ordered.begin(), o.ordered.end(), key, KeyLess);
-    if (it == o.ordered.end() || it->component != &c)
+    ForEachOwnEntry(c, [&](KeyedList<Entry>& entries) {
+        entries.Remove(A::State(c).seq);
+        if (o.iterating == 0 && entries.Sparse())
+            entries.Compact();
+    });
+    A::State(c).dispatch = 0;
+}
+
+void Refresh(Component& c) {
+    if (A::State(c).dispatch == 0)
         return;
-    // Slots keep their place until the next compaction: erasing each one at once would shift the
-    // whole list per removal, and a frame that destroys many components would cost their square.
-    it->component = nullptr;
-    ++o.nulls;
-    if (o.iterating == 0 && o.nulls * 2 > o.ordered.size())
-        MergePending();
+    const bool live = Live(c);
+    ForEachOwnEntry(c, [&](KeyedList<Entry>& entries) {
+        if (Entry* e = entries.Find(A::State(c).seq); e && e->component)
+            e->live = live;
+    });
 }
 
 void DispatchFixedUpdate() {
-    DispatchStarted("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    DispatchLive(kFixed, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void DispatchUpdate() {
-    DispatchStarted("Update", [](Component& c) { c.Update(); });
+    DispatchLive(kFrame, "Update", [](Component& c) { c.Update(); });
 }
 
 void DispatchLateUpdate() {
-    DispatchStarted("LateUpdate", [](Component& c) { c.LateUpdate(); });
+    DispatchLive(kLate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void SendApplicationPause(bool paused) {
-    ForEachOrdered([paused](Component& c) {
+    Walk(kPause, [paused](const Entry& e) {
+        Component& c = *e.component;
         if (A::State(c).awoken && c.gameObject().activeInHierarchy())
             Guard(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
     });
@@ -130,9 +179,9 @@ void SendApplicationPause(bool paused) {
 
 void Reset() {
     auto& o = O();
-    o.ordered.clear();
+    for (auto& buckets : o.phases)
+        buckets.clear();
     o.pending.clear();
-    o.nulls = 0;
 }
 
 } // namespace engine::HandlerOrder

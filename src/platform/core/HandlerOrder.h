@@ -14,10 +14,13 @@ namespace HandlerOrder {
 [[nodiscard]] bool Before(const Component& a, const Component& b);
 void Sort(std::vector<Component*>& comps);
 
-// A component joins or leaves the frame's dispatch lists. Changes made while a dispatch walks
-// them take effect when it ends.
+// A component joins or leaves the lists of the phases whose handlers its type overrides. Changes
+// made while a dispatch walks them take effect when it ends.
 void Insert(Component& c);
 void Remove(Component& c);
+// After it started, or its enabled flag, its object's activity or its destruction changed:
+// whether the frame phases call it.
+void Refresh(Component& c);
 
 void DispatchFixedUpdate();
 void DispatchUpdate();

@@ -15,8 +15,9 @@ namespace {
 
 using A = EngineAccess;
 
-std::vector<Component*>& StartQueue() {
-    static std::vector<Component*> queue;
+// By handle: a component that goes before its start leaves a dead handle, not a dangling one.
+std::vector<Ref<Component>>& StartQueue() {
+    static std::vector<Ref<Component>> queue;
     return queue;
 }
 
@@ -25,7 +26,7 @@ void QueueStart(Component& c) {
     if (s.started || s.inStartQueue)
         return;
     s.inStartQueue = true;
-    StartQueue().push_back(&c);
+    StartQueue().emplace_back(&c);
 }
 
 void SendEnable(Component& c) {
@@ -41,8 +42,10 @@ void Collect(GameObject& go, bool parentActive, std::vector<Component*>& changed
     if (now == go.activeInHierarchy())
         return;
     A::ActiveInHierarchy(go) = now;
-    for (auto& c : A::Components(go))
+    for (auto& c : A::Components(go)) {
+        HandlerOrder::Refresh(*c);
         changed.push_back(c.get());
+    }
     auto& children = A::Children(go.transform());
     for (std::size_t i = 0; i < children.size(); ++i)
         Collect(children[i]->gameObject(), now, changed);
@@ -102,6 +105,7 @@ void RefreshActive(GameObject& go) {
 }
 
 void OnEnabledChanged(Component& c) {
+    HandlerOrder::Refresh(c);
     if (!c.gameObject().activeInHierarchy() || A::State(c).destroyPending)
         return;
     if (c.enabled()) {
@@ -129,19 +133,21 @@ void RunPendingStarts() {
     auto& queue = StartQueue();
     if (queue.empty())
         return;
-    auto batch = std::move(queue);
+    std::vector<Component*> batch;
+    for (auto& ref : queue)
+        if (Component* c = ref.get(); c && A::State(*c).inStartQueue)
+            batch.push_back(c);
     queue.clear();
     HandlerOrder::Sort(batch);
     for (Component* c : batch) {
         auto& s = A::State(*c);
         s.inStartQueue = false;
-        if (s.started || s.destroyPending || A::State(c->gameObject()).destroyPending)
+        // One that is switched off now is queued again when it comes back.
+        if (s.started || s.destroyPending || A::State(c->gameObject()).destroyPending ||
+            !c->isActiveAndEnabled())
             continue;
-        if (!c->isActiveAndEnabled()) {
-            QueueStart(*c);
-            continue;
-        }
         s.started = true;
+        HandlerOrder::Refresh(*c);
         Guard(c, "Start", [&] { c->Start(); });
     }
 }
@@ -155,11 +161,7 @@ void SendDisable(Component& c) {
 }
 
 void ForgetStart(Component& c) {
-    auto& s = A::State(c);
-    if (s.inStartQueue) {
-        std::erase(StartQueue(), &c);
-        s.inStartQueue = false;
-    }
+    A::State(c).inStartQueue = false;
 }
 
 void Reset() {

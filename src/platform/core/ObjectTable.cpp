@@ -1,11 +1,13 @@
 #include "platform/core/ObjectTable.h"
 
 #include "platform/core/EngineAccess.h"
+#include "platform/core/KeyedList.h"
 #include "platform/core/Lifecycle.h"
 
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::ObjectTable {
 
@@ -14,10 +16,11 @@ namespace {
 using A = EngineAccess;
 
 struct TableState {
-    std::vector<GameObject*> roots;
+    KeyedList<GameObject*> roots; // by rootKey: the order in which they became roots
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
-    std::unordered_map<std::string, std::vector<GameObject*>> tags;
+    std::unordered_map<std::string, KeyedList<GameObject*>> tags; // by creation order
     std::uint64_t nextSeq = 1;
+    std::uint64_t nextRootKey = 1;
     int activeSceneHandle = 1;
 };
 
@@ -28,6 +31,12 @@ TableState& T() {
 
 bool Older(const GameObject* a, const GameObject* b) {
     return A::State(*a).seq < A::State(*b).seq;
+}
+
+void LinkRoot(GameObject& go) {
+    auto& t = T();
+    A::State(go).rootKey = t.nextRootKey++;
+    t.roots.Add(A::State(go).rootKey, &go);
 }
 
 } // namespace
@@ -41,13 +50,13 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     state.sceneHandle = sceneHandle;
     state.dormant = dormant;
     t.owned.emplace(&go, std::move(owned));
-    t.tags[go.tag()].push_back(&go);
+    t.tags[go.tag()].Add(state.seq, &go);
     if (parent) {
         A::Children(*parent).push_back(&go.transform());
         A::Parent(go.transform()) = parent;
         state.dormant = dormant || A::State(parent->gameObject()).dormant;
     } else if (!dormant) {
-        t.roots.push_back(&go);
+        LinkRoot(go);
     }
     Lifecycle::RefreshActive(go);
     return go;
@@ -66,20 +75,19 @@ void SetActiveSceneHandle(int handle) {
 }
 
 void AddRoot(GameObject& root) {
-    T().roots.push_back(&root);
+    LinkRoot(root);
 }
 
 void OnTagChanged(GameObject& go, const std::string& oldTag) {
     auto& tags = T().tags;
-    std::erase(tags[oldTag], &go);
-    auto& list = tags[go.tag()];
-    list.insert(std::lower_bound(list.begin(), list.end(), &go, Older), &go);
+    tags[oldTag].Remove(A::State(go).seq);
+    tags[go.tag()].Add(A::State(go).seq, &go);
 }
 
 const std::vector<GameObject*>* TagList(std::string_view tag) {
     auto& tags = T().tags;
     auto it = tags.find(std::string(tag));
-    return it == tags.end() ? nullptr : &it->second;
+    return it == tags.end() ? nullptr : &it->second.Dense();
 }
 
 void MakePersistent(GameObject& go) {
@@ -94,13 +102,13 @@ void SetParent(GameObject& child, GameObject* parent) {
         A::Children(parent->transform()).push_back(&tr);
     } else if (!A::State(child).dormant) {
         A::State(child).sceneHandle = ActiveSceneHandle();
-        T().roots.push_back(&child);
+        LinkRoot(child);
     }
     Lifecycle::RefreshActive(child);
 }
 
 GameObject* FindByPath(std::string_view path) {
-    return FindInRoots(T().roots, path);
+    return FindInRoots(T().roots.Dense(), path);
 }
 
 GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view path) {
@@ -121,7 +129,7 @@ GameObject* FindInRoots(const std::vector<GameObject*>& roots, std::string_view 
 
 GameObject* FindByName(std::string_view name) {
     GameObject* found = nullptr;
-    for (GameObject* r : T().roots) {
+    for (GameObject* r : T().roots.Dense()) {
         r->VisitSubtree([&](GameObject& g) {
             if (!found && g.activeInHierarchy() && g.name == name)
                 found = &g;
@@ -154,13 +162,33 @@ void Unlink(GameObject& go) {
     if (Transform* parent = tr.parent())
         std::erase(A::Children(*parent), &tr);
     else
-        std::erase(T().roots, &go);
+        T().roots.Remove(A::State(go).rootKey);
     A::Parent(tr) = nullptr;
+}
+
+void UnlinkAll(const std::vector<GameObject*>& objects) {
+    // One pass over each parent's children, however many of them go.
+    std::unordered_set<const Transform*> leaving;
+    std::vector<Transform*> parents;
+    for (GameObject* g : objects) {
+        Transform* parent = g->transform().parent();
+        if (!parent) {
+            Unlink(*g);
+            continue;
+        }
+        leaving.insert(&g->transform());
+        parents.push_back(parent);
+        A::Parent(g->transform()) = nullptr;
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents)
+        std::erase_if(A::Children(*parent), [&](Transform* c) { return leaving.contains(c); });
 }
 
 void Free(GameObject& go) {
     auto& t = T();
-    std::erase(t.tags[go.tag()], &go);
+    t.tags[go.tag()].Remove(A::State(go).seq);
     t.owned.erase(&go);
 }
 
@@ -171,7 +199,7 @@ std::size_t Count() {
 void Reset() {
     auto& t = T();
     t.owned.clear();
-    t.roots.clear();
+    t.roots.Clear();
     t.tags.clear();
     t.activeSceneHandle = 1;
 }

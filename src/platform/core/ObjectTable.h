@@ -41,6 +41,8 @@ void MakePersistent(GameObject& go);
 
 // Takes a root out of the tree; the objects stay owned.
 void Unlink(GameObject& go);
+// Takes several roots out of the tree at once, none inside another's subtree.
+void UnlinkAll(const std::vector<GameObject*>& objects);
 // Frees one object whose components are gone and whose children were freed.
 void Free(GameObject& go);
 [[nodiscard]] std::size_t Count();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Handlers.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Object.h"
 
@@ -199,6 +200,7 @@ struct TypeInfo {
     std::string name;
     int executionOrder = 0;
     bool isAsset = false;
+    std::uint8_t handlers = detail::kAllHandlers; // a type nobody registered gets every phase
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Object>()> create;
     // The address the schema's accessors expect, from the base pointer.
@@ -213,6 +215,8 @@ public:
         info.name = std::move(name);
         info.executionOrder = executionOrder;
         info.isAsset = std::is_base_of_v<Asset, T>;
+        if constexpr (std::is_base_of_v<Component, T>)
+            info.handlers = detail::HandlersOf<T>();
         info.type = typeid(T);
         info.create = [] { return std::unique_ptr<Object>(new T()); };
         info.self = [](Object* o) -> void* { return static_cast<T*>(o); };

@@ -4,6 +4,7 @@
 #include "platform/core/ErrorUnit.h"
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
+#include "platform/time/DeadlineQueue.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-namespace {
+namespace detail {
 
 struct RoutineEntry {
     std::uint64_t id = 0;
@@ -23,7 +24,16 @@ struct RoutineEntry {
     bool finished = false;
     bool killed = false;
     std::vector<std::uint64_t> waiters; // routines awaiting this one's end
+    DeadlineQueue* queuedIn = nullptr;  // while its wait for a time is queued
+    RoutineEntry* prevOfOwner = nullptr;
+    RoutineEntry* nextOfOwner = nullptr;
 };
+
+} // namespace detail
+
+namespace {
+
+using detail::RoutineEntry;
 
 struct InvokeEntry {
     Component* owner = nullptr;
@@ -35,8 +45,13 @@ struct InvokeEntry {
 };
 
 struct SchedulerState {
-    std::vector<std::unique_ptr<RoutineEntry>> routines;
-    std::unordered_map<std::uint64_t, RoutineEntry*> byId;
+    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineEntry>> byId; // running routines
+    // Ended routines, freed once no walk of the routine phase can still see them.
+    std::vector<std::unique_ptr<RoutineEntry>> ended;
+    // Routines looked at every frame (next frame, conditions), and those waiting for a time.
+    std::vector<RoutineEntry*> polled;
+    DeadlineQueue scaled;
+    DeadlineQueue real;
     std::vector<InvokeEntry> invokes;
     // Routines whose awaited routine ended, resumed in that order by the routine phase: right
     // after the awaited one when it ends there.
@@ -50,18 +65,74 @@ SchedulerState& S() {
     return state;
 }
 
+void LinkToOwner(RoutineEntry& e) {
+    auto& o = EngineAccess::State(*e.owner);
+    e.prevOfOwner = o.lastRoutine;
+    (o.lastRoutine ? o.lastRoutine->nextOfOwner : o.firstRoutine) = &e;
+    o.lastRoutine = &e;
+}
+
+void UnlinkFromOwner(RoutineEntry& e) {
+    auto& o = EngineAccess::State(*e.owner);
+    (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : o.firstRoutine) = e.nextOfOwner;
+    (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : o.lastRoutine) = e.prevOfOwner;
+    e.prevOfOwner = e.nextOfOwner = nullptr;
+}
+
+// The ids of an owner's routines, oldest first: stopping one may end others.
+std::vector<std::uint64_t> RoutinesOf(const Component& owner) {
+    std::vector<std::uint64_t> ids;
+    for (RoutineEntry* e = EngineAccess::State(owner).firstRoutine; e; e = e->nextOfOwner)
+        ids.push_back(e->id);
+    return ids;
+}
+
+RoutineEntry* Running(std::uint64_t id) {
+    auto it = S().byId.find(id);
+    return it == S().byId.end() ? nullptr : it->second.get();
+}
+
 void Finish(RoutineEntry& e) {
     if (e.finished)
         return;
     e.finished = true;
     auto& s = S();
-    s.byId.erase(e.id);
     s.continuations.insert(s.continuations.end(), e.waiters.begin(), e.waiters.end());
     e.waiters.clear();
-    --EngineAccess::State(*e.owner).routineCount;
+    UnlinkFromOwner(e);
+    if (e.queuedIn)
+        e.queuedIn->Forget();
+    e.queuedIn = nullptr;
     if (e.handle)
         e.handle.destroy();
     e.handle = {};
+    auto node = s.byId.extract(e.id);
+    s.ended.push_back(std::move(node.mapped()));
+}
+
+// Where a routine that just suspended waits: the frame's poll, a deadline queue, or the end of
+// the routine it awaits.
+void Schedule(RoutineEntry& e) {
+    auto& s = S();
+    auto& p = e.handle.promise();
+    switch (p.waitKind) {
+    case WaitKind::ScaledTime:
+    case WaitKind::RealTime:
+        e.queuedIn = p.waitKind == WaitKind::ScaledTime ? &s.scaled : &s.real;
+        e.queuedIn->Push(p.deadlineUs, e.id);
+        return;
+    case WaitKind::Routine:
+        if (RoutineEntry* awaited = Running(p.awaitedId))
+            awaited->waiters.push_back(e.id);
+        else
+            s.continuations.push_back(e.id);
+        return;
+    case WaitKind::None:
+    case WaitKind::NextFrame:
+    case WaitKind::Until:
+        s.polled.push_back(&e);
+        return;
+    }
 }
 
 // Ends a routine, or marks it to end when the step that is running returns: a coroutine frame
@@ -97,25 +168,16 @@ void Resume(RoutineEntry& e) {
         Finish(e);
         return;
     }
-    if (p.waitKind == WaitKind::Routine) {
-        auto awaited = S().byId.find(p.awaitedId);
-        if (awaited != S().byId.end())
-            awaited->second->waiters.push_back(e.id);
-        else
-            S().continuations.push_back(e.id);
-    }
+    Schedule(e);
 }
 
 // Resumes the routines whose awaited routine has ended, continuations of continuations too.
 void RunContinuations() {
     auto& s = S();
     for (std::size_t i = 0; i < s.continuations.size(); ++i) {
-        auto it = s.byId.find(s.continuations[i]);
-        if (it == s.byId.end())
-            continue;
-        RoutineEntry& e = *it->second;
-        if (!e.running && e.handle.promise().waitKind == WaitKind::Routine)
-            Resume(e);
+        RoutineEntry* e = Running(s.continuations[i]);
+        if (e && !e->running && e->handle.promise().waitKind == WaitKind::Routine)
+            Resume(*e);
     }
     s.continuations.clear();
 }
@@ -150,9 +212,44 @@ bool Due(RoutineEntry& e) {
     return false;
 }
 
-void Compact() {
-    auto& r = S().routines;
-    std::erase_if(r, [](const auto& e) { return e->finished; });
+bool Older(const RoutineEntry* a, const RoutineEntry* b) {
+    return a->id < b->id;
+}
+
+// This frame's candidates in creation order: the polled ones and those whose time has come.
+std::vector<RoutineEntry*> TakeCandidates() {
+    auto& s = S();
+    std::vector<RoutineEntry*> batch = std::move(s.polled);
+    s.polled.clear();
+    if (!std::is_sorted(batch.begin(), batch.end(), Older))
+        std::sort(batch.begin(), batch.end(), Older);
+    const auto polled = static_cast<std::ptrdiff_t>(batch.size());
+    auto take = [&](std::uint64_t id) {
+        RoutineEntry* e = Running(id);
+        if (!e)
+            return false;
+        e->queuedIn = nullptr;
+        batch.push_back(e);
+        return true;
+    };
+    s.scaled.TakeDue(Time::ClockUs(), take);
+    s.real.TakeDue(Time::RealClockUs(), take);
+    std::sort(batch.begin() + polled, batch.end(), Older);
+    std::inplace_merge(batch.begin(), batch.begin() + polled, batch.end(), Older);
+    return batch;
+}
+
+// Frees what ended, once nothing of this phase can see it.
+void Sweep() {
+    auto& s = S();
+    std::erase_if(s.polled, [](const RoutineEntry* e) { return e->finished; });
+    s.ended.clear();
+    auto waits = [&s](std::uint64_t id) {
+        RoutineEntry* e = Running(id);
+        return e && e->queuedIn;
+    };
+    s.scaled.Prune(waits);
+    s.real.Prune(waits);
 }
 
 } // namespace
@@ -184,17 +281,18 @@ void Coroutine::await_suspend(Routine::Handle h) const {
 namespace Scheduler {
 
 void RunDueRoutines() {
-    auto& r = S().routines;
     RunContinuations();
-    std::size_t n = r.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry& e = *r[i];
-        if (!e.finished && !e.running && Due(e)) {
-            Resume(e);
+    for (RoutineEntry* e : TakeCandidates()) {
+        if (e->finished || e->running)
+            continue;
+        if (Due(*e)) {
+            Resume(*e);
             RunContinuations();
+        } else if (!e->finished) {
+            S().polled.push_back(e);
         }
     }
-    Compact();
+    Sweep();
 }
 
 void RunDueInvokes() {
@@ -221,12 +319,11 @@ void RunDueInvokes() {
 }
 
 void KillRoutines(Component& owner) {
-    if (EngineAccess::State(owner).routineCount == 0)
+    if (!EngineAccess::State(owner).firstRoutine)
         return;
-    for (auto& e : S().routines) {
-        if (e->owner == &owner && !e->finished)
+    for (std::uint64_t id : RoutinesOf(owner))
+        if (RoutineEntry* e = Running(id))
             Stop(*e);
-    }
 }
 
 void CancelInvokes(Component& owner) {
@@ -247,11 +344,14 @@ int RoutineCount() {
 
 void Reset() {
     auto& s = S();
-    for (auto& e : s.routines)
+    for (auto& [id, e] : s.byId)
         if (e->handle)
             e->handle.destroy();
-    s.routines.clear();
     s.byId.clear();
+    s.ended.clear();
+    s.polled.clear();
+    s.scaled.Clear();
+    s.real.Clear();
     s.continuations.clear();
     s.invokes.clear();
 }
@@ -274,9 +374,8 @@ Coroutine Component::StartCoroutine(Routine routine) {
     entry->handle = routine.Release();
     entry->owner = this;
     RoutineEntry& e = *entry;
-    s.byId.emplace(e.id, &e);
-    s.routines.push_back(std::move(entry));
-    ++engine_.routineCount;
+    s.byId.emplace(e.id, std::move(entry));
+    LinkToOwner(e);
     Coroutine handle{e.id};
     Resume(e); // eager: runs up to the first wait inside the caller
     return handle;
@@ -287,21 +386,19 @@ Coroutine Component::StartCoroutine(std::string_view opName) {
     if (!op || !op->isRoutine)
         throw RuntimeError("Coroutine '" + std::string(opName) + "' couldn't be started!");
     Coroutine c = op->call(engine_.type->self(this), *this, nullptr).routine;
-    if (auto it = S().byId.find(c.id); it != S().byId.end())
-        it->second->name = std::string(opName);
+    if (RoutineEntry* e = Running(c.id))
+        e->name = std::string(opName);
     return c;
 }
 
 void Component::StopCoroutine(Coroutine c) {
-    auto it = S().byId.find(c.id);
-    if (it == S().byId.end() || it->second->owner != this)
-        return;
-    Stop(*it->second);
+    if (RoutineEntry* e = Running(c.id); e && e->owner == this)
+        Stop(*e);
 }
 
 void Component::StopCoroutine(std::string_view opName) {
-    for (auto& e : S().routines)
-        if (e->owner == this && !e->finished && e->name == opName)
+    for (std::uint64_t id : RoutinesOf(*this))
+        if (RoutineEntry* e = Running(id); e && e->name == opName)
             Stop(*e);
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/GameObject.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace engine::detail {
+
+// The frame handlers a component type overrides: each frame phase walks only those components.
+enum HandlerBit : std::uint8_t {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kApplicationPause = 8,
+    kAllHandlers = 15,
+};
+
+// A handler counts unless &T::Handler plainly names Component's own empty one; an override that
+// T keeps private counts too.
+template <class T> constexpr std::uint8_t HandlersOf() {
+    std::uint8_t mask = 0;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                  })
+        mask |= kFixedUpdate;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+                  })
+        mask |= kUpdate;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+                  })
+        mask |= kLateUpdate;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnApplicationPause),
+                                              void (Component::*)(bool)>;
+                  })
+        mask |= kApplicationPause;
+    return mask;
+}
+
+} // namespace engine::detail
