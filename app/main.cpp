@@ -124,6 +124,8 @@ int Run(const RunPlan& plan) {
     if (plan.options.realtime || plan.options.interactive)
         std::cout << std::unitbuf;
     LogPrinter printer(std::cout);
+    RunSummary summary;
+    CommandInterpreter::SetSummaryReport([&summary](std::ostream& out) { summary.Print(out); });
     StartEngine(plan);
     GameLoop::Settings settings;
     settings.realtime = plan.options.realtime;
@@ -146,6 +148,7 @@ int Run(const RunPlan& plan) {
         std::cerr << "game: " << failed << " script line" << (failed == 1 ? "" : "s")
                   << " failed\n";
     ResetRuntime();
+    CommandInterpreter::SetSummaryReport({});
     return failed == 0 ? 0 : kExitFailed;
 }
 

@@ -7,7 +7,11 @@
 #include "Script/progresstime.h"
 #include "Scripts/GameManager.h"
 
+#include "platform/core/Log.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/time/Time.h"
 #include "platform/tools/ScreenView.h"
 #include "platform/ui/Image.h"
@@ -16,8 +20,12 @@
 #include "platform/vehicle/PlayerVehicle.h"
 #include "platform/vehicle/SteeringMode.h"
 
+#include <algorithm>
+#include <charconv>
 #include <iomanip>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace engine;
 
@@ -50,6 +58,30 @@ void PrintCountdowns(GameObject& root, std::ostream& out) {
                 << "\n";
         }
     });
+}
+
+// The story levels whose completion key "levelLL" followed by the number holds 1, in order.
+std::vector<int> CompletedLevels() {
+    constexpr std::string_view kPrefix = "levelLL";
+    std::vector<int> levels;
+    for (const auto& e : PrefsStore::Dump()) {
+        if (!e.key.starts_with(kPrefix) || e.type != PrefsStore::Entry::Type::Int || e.i != 1)
+            continue;
+        const char* first = e.key.data() + kPrefix.size();
+        const char* last = e.key.data() + e.key.size();
+        int level = -1;
+        auto [end, ec] = std::from_chars(first, last, level);
+        if (ec == std::errc() && end == last && level >= 0)
+            levels.push_back(level);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// The remote-switch manager logs the switches it applied (and, when asked, its defaults) at
+// error level on purpose: a report, not a fault.
+bool IsSwitchReport(std::string_view message) {
+    return message.starts_with("Firebase Config: ") || message.starts_with("Default Config: ");
 }
 
 } // namespace
@@ -99,4 +131,38 @@ void PrintPlayerView(std::ostream& out) {
     if (const GameManager* parking = GameManager::instance.get())
         out << "  parking-jam: level " << parking->CurrentLevel + 1 << ", " << parking->TotalCars
             << " cars left\n";
+}
+
+RunSummary::RunSummary()
+    : sinkId_(Log::AddSink([this](const LogEntry& entry) {
+          if (entry.level == LogLevel::Warning)
+              ++warnings_;
+          else if (entry.level == LogLevel::Error)
+              ++(IsSwitchReport(entry.message) ? switchReports_ : errors_);
+      })) {}
+
+RunSummary::~RunSummary() {
+    Log::RemoveSink(sinkId_);
+}
+
+void RunSummary::Print(std::ostream& out) const {
+    const std::vector<int> levels = CompletedLevels();
+    out << "run summary:\n  levels completed: " << levels.size();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        out << (i ? ", " : " (") << levels[i] << (i + 1 == levels.size() ? ")" : "");
+    out << "\n  coins: " << PlayerPrefs::GetInt("TotalCash", 0)
+        << "\n  parking-jam level: " << PlayerPrefs::GetInt("Level", 0);
+    int adverts = 0;
+    std::string byFormat;
+    for (const auto& [format, count] : AdNetwork::ShownCounts()) {
+        adverts += count;
+        byFormat += (byFormat.empty() ? " (" : ", ") + std::to_string(count) + " " +
+                    std::string(AdFormatName(format));
+    }
+    out << "\n  adverts shown: " << adverts << byFormat << (byFormat.empty() ? "" : ")")
+        << "\n  errors logged: " << errors_;
+    if (switchReports_ > 0)
+        out << " (besides " << switchReports_ << " remote-switch report"
+            << (switchReports_ == 1 ? "" : "s") << " logged at error level by design)";
+    out << "\n  warnings logged: " << warnings_ << "\n";
 }

@@ -184,12 +184,41 @@ TEST_F(GameProcess, TwoGamesStartingAtOnceOnANewStoreShareIt) {
     }
 }
 
-TEST_F(GameProcess, TheDemoGoesFromTheFirstSceneThroughTheMenuIntoTheFirstLevel) {
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The shipped playthrough, as scripts/play.sh runs it: the whole game on a new store.
+TEST_F(GameProcess, TheDemoPlaysTheWholeGameAndSumsItUp) {
     Outcome run = RunGame("--prefs " + (dir() / "demo.sqlite").string());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("scene: Menu (build index 4)")) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("gameplay: level 0,")) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("\"Name\" (string) = \"Player One\"")) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("\"Graphics_\" (int) = 3"));
+    // Levels 1 to 6 end on the level-complete panel; the field (level 0) opens none.
+    EXPECT_EQ(Occurrences(run.output, "level complete shown"), 6u) << run.output;
+    for (int level = 0; level <= 6; ++level)
+        EXPECT_THAT(run.output, HasSubstr("gameplay: level " + std::to_string(level) + ","));
+    EXPECT_THAT(run.output, HasSubstr("\"text\":\"LEVEL : 2\""));
+
+    // Every key but the gang fight's, which its win does not store; 500 coins a panel and 1000
+    // for the rewarded advert; two parking-jam wins.
+    EXPECT_THAT(run.output, HasSubstr("run summary:\n"
+                                      "  levels completed: 6 (0, 1, 2, 3, 4, 6)\n"
+                                      "  coins: 4000\n"
+                                      "  parking-jam level: 2\n"
+                                      "  adverts shown: "))
+        << run.output;
+    EXPECT_THAT(run.output, HasSubstr(" interstitial, 1 rewarded)\n"));
+    // The summary's figure agrees with the error lines printed: the one switch report only.
+    EXPECT_EQ(Occurrences(run.output, "] error: "), 1u) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("] error: Firebase Config: "));
+    EXPECT_THAT(run.output, HasSubstr("  errors logged: 0 (besides 1 remote-switch report logged "
+                                      "at error level by design)\n"
+                                      "  warnings logged: 0\n"));
+    EXPECT_THAT(run.output, HasSubstr("summary: scene Menu (build index 4)"));
 }
 
 // The services' latencies count in game time: an advert load of 50 ms, asked for in the first

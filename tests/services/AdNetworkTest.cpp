@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -135,6 +136,8 @@ TEST_F(AdNetworkThreaded, ShowPlaysThroughOnceAndSpendsTheAdvert) {
     Idle();
     EXPECT_EQ(trace_.Lines().back(), "failed:The ad has already been shown.");
     EXPECT_EQ(trace_.OffThread(), 0);
+    EXPECT_EQ(AdNetwork::ShownCounts(), (std::map<AdFormat, int>{{AdFormat::Rewarded, 1}}))
+        << "a refused show is not counted";
 }
 
 TEST_F(AdNetworkThreaded, ExpiredOrDestroyedAdvertCannotBeShown) {
@@ -156,6 +159,7 @@ TEST_F(AdNetworkThreaded, ExpiredOrDestroyedAdvertCannotBeShown) {
     EXPECT_EQ(trace_.Lines(),
               (std::vector<std::string>{"loaded", "loaded", "a failed:The ad has expired."}));
     EXPECT_FALSE(AdNetwork::FireEvent(destroyed.ad->Id(), AdEvent::Opened));
+    EXPECT_TRUE(AdNetwork::ShownCounts().empty());
 }
 
 TEST_F(AdNetworkThreaded, LoadsFailWithTheConfiguredTexts) {

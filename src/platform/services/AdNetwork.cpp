@@ -247,6 +247,12 @@ void AdNetwork::ClearCalls() {
     state.calls.clear();
 }
 
+std::map<AdFormat, int> AdNetwork::ShownCounts() {
+    auto& state = NetworkState();
+    std::lock_guard lock(state.mutex);
+    return state.shown;
+}
+
 std::vector<int> AdNetwork::BannersOnScreen() {
     std::vector<std::shared_ptr<BannerView>> views;
     {
@@ -295,6 +301,7 @@ void AdNetwork::Reset() {
         view->Destroy();
     std::lock_guard lock(state.mutex);
     state.calls.clear();
+    state.shown.clear();
     state.manual = false;
     state.settings = {};
     state.rng.seed(state.settings.seed);

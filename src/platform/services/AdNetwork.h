@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ public:
 
     [[nodiscard]] static std::vector<AdCall> Calls();
     static void ClearCalls();
+    // Full-screen adverts that began to play since the last Reset, by format.
+    [[nodiscard]] static std::map<AdFormat, int> ShownCounts();
     // Ids of the banner views now on screen, oldest first.
     [[nodiscard]] static std::vector<int> BannersOnScreen();
 

@@ -32,6 +32,7 @@ struct AdNetworkState {
     std::mt19937 rng{settings.seed};
     bool manual = false;
     std::vector<AdCall> calls;
+    std::map<AdFormat, int> shown;
     std::vector<PendingOp> pending;
     std::vector<std::function<void()>> pendingInits;
     std::function<void(bool)> pauseHandler;

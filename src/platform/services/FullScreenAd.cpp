@@ -162,6 +162,7 @@ void FullScreenAd::ShowWith(RewardCallback onReward) {
         return;
     }
     shown_ = true;
+    ++state.shown[format_];
     onReward_ = std::move(onReward);
     if (!state.manual)
         PlayShow(state, shared_from_this());

@@ -173,6 +173,10 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
          &C::State, "state /Player"},
         {"prefs", 0, 0, "prefs", "print every key of the preference store", &C::Prefs, "prefs"},
         {"scene", 0, 0, "scene", "print the active scene", &C::SceneInfo, "scene"},
+        {"summary", 0, 0, "summary",
+         "print the run's figures so far: levels completed, coins, parking-jam level, adverts "
+         "shown, errors logged",
+         &C::Summary, "summary"},
         {"timescale", 1, 1, "timescale X", "set the time scale (0 to 100)", &C::TimeScale,
          "timescale 0.5"},
         {"pause", 0, 0, "pause", "send the application pause to every component", &C::Pause,
@@ -700,6 +704,13 @@ std::string CommandInterpreter::Tree(const Args& a) {
 
 std::string CommandInterpreter::SceneInfo(const Args&) {
     out_ << "scene: " << DescribeActiveScene() << "\n";
+    return "";
+}
+
+std::string CommandInterpreter::Summary(const Args&) {
+    if (!summaryReport_)
+        return "summary: no run summary is installed";
+    summaryReport_(out_);
     return "";
 }
 

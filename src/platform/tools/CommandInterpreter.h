@@ -39,6 +39,8 @@ public:
     static void SetStateReport(StateReport report) { stateReport_ = std::move(report); }
     // What a player would see, printed after each command typed at the prompt.
     static void SetViewReport(StateReport report) { viewReport_ = std::move(report); }
+    // What `summary` prints: the run's closing figures, installed by the executable.
+    static void SetSummaryReport(StateReport report) { summaryReport_ = std::move(report); }
     [[nodiscard]] static std::string_view CommandHelp();
 
     struct Token {
@@ -65,6 +67,7 @@ private:
     std::string State(const Args& a);
     std::string Prefs(const Args& a);
     std::string SceneInfo(const Args& a);
+    std::string Summary(const Args& a);
     std::string Tree(const Args& a);
     std::string TimeScale(const Args& a);
     std::string Pause(const Args& a);
@@ -95,6 +98,7 @@ private:
 
     static inline StateReport stateReport_;
     static inline StateReport viewReport_;
+    static inline StateReport summaryReport_;
 
     GameLoop& loop_;
     std::ostream& out_;
