@@ -1,4 +1,5 @@
 #include "platform/core/GameObject.h"
+#include "platform/core/Schema.h"
 #include "platform/runtime/Frame.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/time/Routine.h"
@@ -50,7 +51,16 @@ public:
     }
 };
 
+// Registered as the game registers its types, so each phase knows which handlers they override.
 void FreshWorld() {
+    static const bool registered = [] {
+        Registry::Register<Idle>("BenchIdle");
+        Registry::Register<Waiter>("BenchWaiter");
+        Registry::Register<Accumulator>("BenchAccumulator");
+        Registry::Register<Looper>("BenchLooper");
+        return true;
+    }();
+    (void)registered;
     ResetRuntime();
 }
 

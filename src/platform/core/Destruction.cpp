@@ -68,7 +68,9 @@ void DiscardAll(const std::vector<GameObject*>& roots) {
 
 void EndObjects(const std::vector<GameObject*>& roots) {
     // A root inside another root's subtree goes with that subtree.
-    const std::unordered_set<const GameObject*> given(roots.begin(), roots.end());
+    std::unordered_set<const GameObject*> given;
+    if (std::any_of(roots.begin(), roots.end(), [](auto* r) { return r->transform().parent(); }))
+        given.insert(roots.begin(), roots.end());
     std::vector<Ref<GameObject>> live;
     for (GameObject* r : roots) {
         bool nested = false;
@@ -120,14 +122,17 @@ void RunDeferredDestroys() {
     for (int round = 0; !d.queue.empty() && round < 64; ++round) {
         auto batch = std::move(d.queue);
         d.queue.clear();
+        // A component goes on its own unless its object was queued before it.
         std::vector<GameObject*> objects;
-        std::unordered_set<const GameObject*> seen;
+        std::unordered_set<const GameObject*> seen; // filled only once a component comes
+        std::size_t seenCount = 0;
         for (auto& ref : batch) {
             Object* o = ref.get();
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 objects.push_back(go);
-                seen.insert(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
+                for (; seenCount < objects.size(); ++seenCount)
+                    seen.insert(objects[seenCount]);
                 if (!seen.contains(&c->gameObject()))
                     EndComponent(*c);
             }

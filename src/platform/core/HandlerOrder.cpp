@@ -118,8 +118,22 @@ bool Before(const Component& a, const Component& b) {
 }
 
 void Sort(std::vector<Component*>& comps) {
-    std::stable_sort(comps.begin(), comps.end(),
-                     [](const Component* a, const Component* b) { return Before(*a, *b); });
+    // By keys read once: a sort that read them from each component would chase them all again
+    // at every comparison.
+    struct Keyed {
+        int order;
+        std::uint64_t seq;
+        Component* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(comps.size());
+    for (Component* c : comps)
+        keyed.push_back({A::State(*c).type->executionOrder, A::State(*c).seq, c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        comps[i] = keyed[i].c;
 }
 
 void Insert(Component& c) {

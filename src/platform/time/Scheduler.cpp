@@ -44,12 +44,18 @@ struct InvokeEntry {
     bool cancelled = false;
 };
 
+// A routine that may be due, with its id at hand for ordering.
+struct Candidate {
+    std::uint64_t id;
+    RoutineEntry* entry;
+};
+
 struct SchedulerState {
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineEntry>> byId; // running routines
     // Ended routines, freed once no walk of the routine phase can still see them.
     std::vector<std::unique_ptr<RoutineEntry>> ended;
     // Routines looked at every frame (next frame, conditions), and those waiting for a time.
-    std::vector<RoutineEntry*> polled;
+    std::vector<Candidate> polled;
     DeadlineQueue scaled;
     DeadlineQueue real;
     std::vector<InvokeEntry> invokes;
@@ -57,7 +63,9 @@ struct SchedulerState {
     // after the awaited one when it ends there.
     std::vector<std::uint64_t> continuations;
     std::uint64_t nextId = 1;
-    int invokePass = 0; // >0 while RunDueInvokes walks the list
+    int invokePass = 0;             // >0 while RunDueInvokes walks the list
+    bool walking = false;           // the routine phase is resuming its candidates
+    bool endedWhileWalking = false; // so the next poll list may name an ended routine
 };
 
 SchedulerState& S() {
@@ -106,6 +114,7 @@ void Finish(RoutineEntry& e) {
     if (e.handle)
         e.handle.destroy();
     e.handle = {};
+    s.endedWhileWalking = s.endedWhileWalking || s.walking;
     auto node = s.byId.extract(e.id);
     s.ended.push_back(std::move(node.mapped()));
 }
@@ -130,7 +139,7 @@ void Schedule(RoutineEntry& e) {
     case WaitKind::None:
     case WaitKind::NextFrame:
     case WaitKind::Until:
-        s.polled.push_back(&e);
+        s.polled.push_back({e.id, &e});
         return;
     }
 }
@@ -212,29 +221,33 @@ bool Due(RoutineEntry& e) {
     return false;
 }
 
-bool Older(const RoutineEntry* a, const RoutineEntry* b) {
-    return a->id < b->id;
+bool Older(const Candidate& a, const Candidate& b) {
+    return a.id < b.id;
+}
+
+void SortById(std::vector<Candidate>::iterator first, std::vector<Candidate>::iterator last) {
+    if (!std::is_sorted(first, last, Older))
+        std::sort(first, last, Older);
 }
 
 // This frame's candidates in creation order: the polled ones and those whose time has come.
-std::vector<RoutineEntry*> TakeCandidates() {
+std::vector<Candidate> TakeCandidates() {
     auto& s = S();
-    std::vector<RoutineEntry*> batch = std::move(s.polled);
+    std::vector<Candidate> batch = std::move(s.polled);
     s.polled.clear();
-    if (!std::is_sorted(batch.begin(), batch.end(), Older))
-        std::sort(batch.begin(), batch.end(), Older);
     const auto polled = static_cast<std::ptrdiff_t>(batch.size());
     auto take = [&](std::uint64_t id) {
         RoutineEntry* e = Running(id);
         if (!e)
             return false;
         e->queuedIn = nullptr;
-        batch.push_back(e);
+        batch.push_back({id, e});
         return true;
     };
     s.scaled.TakeDue(Time::ClockUs(), take);
     s.real.TakeDue(Time::RealClockUs(), take);
-    std::sort(batch.begin() + polled, batch.end(), Older);
+    SortById(batch.begin(), batch.begin() + polled);
+    SortById(batch.begin() + polled, batch.end());
     std::inplace_merge(batch.begin(), batch.begin() + polled, batch.end(), Older);
     return batch;
 }
@@ -242,9 +255,10 @@ std::vector<RoutineEntry*> TakeCandidates() {
 // Frees what ended, once nothing of this phase can see it.
 void Sweep() {
     auto& s = S();
-    std::erase_if(s.polled, [](const RoutineEntry* e) { return e->finished; });
+    if (std::exchange(s.endedWhileWalking, false))
+        std::erase_if(s.polled, [](const Candidate& c) { return c.entry->finished; });
     s.ended.clear();
-    auto waits = [&s](std::uint64_t id) {
+    auto waits = [](std::uint64_t id) {
         RoutineEntry* e = Running(id);
         return e && e->queuedIn;
     };
@@ -281,17 +295,21 @@ void Coroutine::await_suspend(Routine::Handle h) const {
 namespace Scheduler {
 
 void RunDueRoutines() {
+    auto& s = S();
     RunContinuations();
-    for (RoutineEntry* e : TakeCandidates()) {
-        if (e->finished || e->running)
+    s.walking = true;
+    for (const Candidate& c : TakeCandidates()) {
+        RoutineEntry& e = *c.entry;
+        if (e.finished || e.running)
             continue;
-        if (Due(*e)) {
-            Resume(*e);
+        if (Due(e)) {
+            Resume(e);
             RunContinuations();
-        } else if (!e->finished) {
-            S().polled.push_back(e);
+        } else if (!e.finished) {
+            s.polled.push_back(c);
         }
     }
+    s.walking = false;
     Sweep();
 }
 
@@ -319,8 +337,11 @@ void RunDueInvokes() {
 }
 
 void KillRoutines(Component& owner) {
-    if (!EngineAccess::State(owner).firstRoutine)
+    auto& o = EngineAccess::State(owner);
+    if (!o.firstRoutine)
         return;
+    if (o.firstRoutine == o.lastRoutine)
+        return Stop(*o.firstRoutine);
     for (std::uint64_t id : RoutinesOf(owner))
         if (RoutineEntry* e = Running(id))
             Stop(*e);
