@@ -342,7 +342,7 @@ GameObject* ButtonByLabel(const std::string& label, std::string& error) {
     }
     error = Quoted(label) + " names " + std::to_string(found.size()) + " buttons; tap one by path:";
     for (const GameObject* go : found)
-        error += " " + go->Path();
+        error.append(" ").append(go->Path());
     return nullptr;
 }
 
