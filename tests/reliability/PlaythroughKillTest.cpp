@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/services/Services.h"
 #include "platform/testing/World.h"
 #include "platform/tools/CommandInterpreter.h"
 #include "platform/tools/GameLoop.h"
@@ -54,6 +55,9 @@ void Play(const fs::path& prefs, const std::function<void()>& afterFrame) {
     engine::testing::World::Options options;
     options.prefsPath = prefs;
     engine::testing::World world(options);
+    // As the `game` tool plays it: the services' latencies in game time, so that a loaded
+    // machine cannot give the killed runs values the reference run never held.
+    Services::UseGameTime(true);
     RemoteConfig::DefaultInstance().SetSource(
         (options.contentRoot / "remote-config.json").string());
     ASSERT_TRUE(world.LoadScene(0));
