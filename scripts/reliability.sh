@@ -2,7 +2,10 @@
 # The reliability suite, long form (scripts/test.sh runs the same tests in a short form):
 #   - the shipped playthrough killed with SIGKILL at random moments (KILLS, default 1,000);
 #   - the ad network misbehaving over CHAOS_SECONDS game seconds of play (default 10,000),
-#     under ThreadSanitizer.
+#     under ThreadSanitizer;
+#   - every fuzz target for a fixed number of executions (scripts/fuzz.sh --runs): FUZZ_RUNS
+#     (default 10,000,000) for the scene loader and the remote switch record, COMMAND_FUZZ_RUNS
+#     (default 100,000) for the command parser, each split over FUZZ_JOBS processes (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -20,3 +23,7 @@ cmake --build --preset tsan -j "$jobs" --target game_tests
 echo "== ad network chaos over $chaosSeconds game seconds"
 GAME_CHAOS_SECONDS=$chaosSeconds TSAN_OPTIONS=halt_on_error=1 \
     build/tsan/game_tests --gtest_filter='ThreadedAdChaos.*'
+
+echo "== fuzz targets"
+FUZZ_RUNS=${FUZZ_RUNS:-10000000} COMMAND_FUZZ_RUNS=${COMMAND_FUZZ_RUNS:-100000} \
+    FUZZ_JOBS=${FUZZ_JOBS:-4} scripts/fuzz.sh --runs

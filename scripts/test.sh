@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds the tests under the sanitizers and runs them all.
+# Sets up a fresh Debian machine, builds the tests under the sanitizers and runs them all, then
+# runs each fuzz target for FUZZ_SECONDS (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -7,7 +8,9 @@ jobs=$(nproc)
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs"
-# The tests of the service threads also run under ThreadSanitizer.
+# The threaded tests, built alone, also run under ThreadSanitizer.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target game_tests
 ctest --preset tsan -j "$jobs"
+# A short run of every fuzz target; scripts/reliability.sh runs them for millions of inputs.
+scripts/fuzz.sh "${FUZZ_SECONDS:-30}"

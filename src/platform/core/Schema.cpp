@@ -174,7 +174,7 @@ bool ReadFloats(const Json& v, float* out, int n, LoadContext& ctx) {
         }
         if (!FitsFloat<float>(v[i])) {
             const std::string base = ctx.fieldPath;
-            ctx.fieldPath += "[" + std::to_string(i) + "]";
+            ctx.fieldPath.append("[").append(std::to_string(i)).append("]");
             OutOfRange(v[i], ctx);
             ctx.fieldPath = base;
             return false;
