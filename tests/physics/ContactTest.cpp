@@ -329,4 +329,133 @@ TEST_F(ContactTest, SceneFilesSetColliderAndBodyFields) {
     EXPECT_THAT(refused[0], ::testing::HasSubstr("sise"));
 }
 
+// Contacts skip components without contact handlers; one that overrides any of them, even out of
+// the registry's sight, is reached.
+class HiddenHandler : public Component {
+    void OnCollisionExit(Collision&) override {}
+};
+static_assert((detail::HandlersOf<BoxCollider>() & detail::kContacts) == 0);
+static_assert((detail::HandlersOf<Rigidbody>() & detail::kContacts) == 0);
+static_assert((detail::HandlersOf<ContactProbe>() & detail::kContacts) != 0);
+static_assert((detail::HandlersOf<HiddenHandler>() & detail::kContacts) != 0);
+
+TEST_F(ContactTest, HandlerAddedToATouchingObjectHearsTheRest) {
+    struct Case {
+        const char* when;
+        bool duringEnter; // added by the partner's enter handler, else between steps
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"between steps",
+         false,
+         {"Car.TriggerEnter(Gate)"},
+         {"Car.TriggerStay(Gate)", "Gate.TriggerStay(Car)"}},
+        {"in the partner's enter",
+         true,
+         {"Car.TriggerEnter(Gate)", "Gate.TriggerEnter(Car)"},
+         {"Car.TriggerStay(Gate)", "Gate.TriggerStay(Car)"}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World::ResetStatics();
+        GameObject& car = Box("Car", {0, 0, 0}, Vector3::one(), false, Body::Kinematic);
+        GameObject& gate = CreateGameObject("Gate");
+        gate.AddComponent<BoxCollider>().isTrigger = true;
+        if (c.duringEnter)
+            car.GetComponent<ContactProbe>()->onEnter = [](Collider& g) {
+                g.gameObject().AddComponent<ContactProbe>();
+            };
+        world.StepFrames(1);
+        EXPECT_EQ(Take(), c.first) << c.when;
+        if (!c.duringEnter)
+            gate.AddComponent<ContactProbe>();
+        world.StepFrames(1);
+        EXPECT_EQ(Take(), c.second) << c.when;
+        car.transform().SetPosition({5, 0, 0});
+        world.StepFrames(1);
+        EXPECT_THAT(Take(), ElementsAre("Car.TriggerExit(Gate)", "Gate.TriggerExit(Car)"))
+            << c.when;
+    }
+}
+
+TEST_F(ContactTest, ChildColliderFollowsItsBodyWhenTheTreeChanges) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject& bumper, GameObject& carB)> change;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"reparented under another body",
+         [](GameObject& bumper, GameObject& carB) {
+             bumper.transform().SetParent(&carB.transform());
+         },
+         {"Bumper.TriggerStay(Wall)", "CarB.TriggerStay(Wall)", "Wall.TriggerStay(Bumper)"}},
+        {"body destroyed",
+         [](GameObject& bumper, GameObject&) {
+             Destroy(bumper.transform().parent()->gameObject().GetComponent<Rigidbody>());
+         },
+         {"Bumper.TriggerStay(Wall)", "Wall.TriggerStay(Bumper)"}},
+        {"body's handler destroyed",
+         [](GameObject& bumper, GameObject&) {
+             Destroy(bumper.transform().parent()->gameObject().GetComponent<ContactProbe>());
+         },
+         {"Bumper.TriggerStay(Wall)", "Wall.TriggerStay(Bumper)"}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World::ResetStatics();
+        GameObject& carA = CreateGameObject("CarA");
+        GameObject& carB = CreateGameObject("CarB");
+        for (GameObject* car : {&carA, &carB}) {
+            car->AddComponent<Rigidbody>().isKinematic = true;
+            car->AddComponent<ContactProbe>();
+        }
+        GameObject& bumper = Box("Bumper", {0, 0, 0});
+        bumper.transform().SetParent(&carA.transform());
+        Box("Wall", {0.5f, 0, 0}, Vector3::one(), true);
+        world.StepFrames(1);
+        EXPECT_THAT(Take(), ElementsAre("Bumper.TriggerEnter(Wall)", "CarA.TriggerEnter(Wall)",
+                                        "Wall.TriggerEnter(Bumper)"))
+            << c.how;
+        c.change(bumper, carB);
+        world.StepFrames(2);
+        std::vector<std::string> twice = c.after;
+        twice.insert(twice.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(Take(), twice) << c.how;
+    }
+}
+
+TEST_F(ContactTest, ContactEndedMidStepIsSkippedAndStillExits) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject&)> end;
+        std::vector<std::string> step; // the step in which C goes
+    };
+    const Case cases[] = {
+        // Disabling sends the exit at once; a destroyed object's exit waits for the frame's end.
+        {"collider disabled",
+         [](GameObject& g) { g.GetComponent<BoxCollider>()->SetEnabled(false); },
+         {"A.TriggerStay(B)", "D.TriggerExit(C)", "B.TriggerStay(A)"}},
+        {"object destroyed",
+         [](GameObject& g) { Destroy(g); },
+         {"A.TriggerStay(B)", "B.TriggerStay(A)", "D.TriggerExit(C)"}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World::ResetStatics();
+        GameObject& a = Box("A", {0, 0, 0}, Vector3::one(), true);
+        Box("B", {0.5f, 0, 0});
+        GameObject& cObject = Box("C", {20, 0, 0}, Vector3::one(), true);
+        Box("D", {20.5f, 0, 0});
+        world.StepFrames(1);
+        Take();
+        a.GetComponent<ContactProbe>()->onStay = [&, done = false](Collider&) mutable {
+            if (!std::exchange(done, true))
+                c.end(cObject);
+        };
+        world.StepFrames(1);
+        EXPECT_EQ(Take(), c.step) << c.how;
+        world.StepFrames(1);
+        EXPECT_THAT(Take(), ElementsAre("A.TriggerStay(B)", "B.TriggerStay(A)")) << c.how;
+        EXPECT_EQ(Physics::ContactCount(), 1) << c.how;
+    }
+}
+
 } // namespace

@@ -30,12 +30,13 @@ class ContactProbe : public Component {
 public:
     std::string label;
     std::function<void(Collider& other)> onEnter;
+    std::function<void(Collider& other)> onStay;
 
     void OnTriggerEnter(Collider& o) override { Seen("TriggerEnter", o, onEnter); }
-    void OnTriggerStay(Collider& o) override { Seen("TriggerStay", o, {}); }
+    void OnTriggerStay(Collider& o) override { Seen("TriggerStay", o, onStay); }
     void OnTriggerExit(Collider& o) override { Seen("TriggerExit", o, {}); }
     void OnCollisionEnter(Collision& c) override { Seen("CollisionEnter", c.collider(), onEnter); }
-    void OnCollisionStay(Collision& c) override { Seen("CollisionStay", c.collider(), {}); }
+    void OnCollisionStay(Collision& c) override { Seen("CollisionStay", c.collider(), onStay); }
     void OnCollisionExit(Collision& c) override { Seen("CollisionExit", c.collider(), {}); }
 
 private:

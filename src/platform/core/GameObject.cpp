@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ChangeCount.h"
 #include "platform/core/Destruction.h"
 #include "platform/core/EngineAccess.h"
 #include "platform/core/HandlerOrder.h"
@@ -96,6 +97,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             throw RuntimeError("cannot make " + owner_->Path() + " a child of its own subtree");
     Vector3 p = position();
     Quaternion r = rotation();
+    ChangeCount::TreeChanged();
     ObjectTable::SetParent(*owner_, newParent ? &newParent->gameObject() : nullptr);
     if (worldPositionStays) {
         SetPosition(p);
@@ -172,6 +174,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ChangeCount::TreeChanged();
     Lifecycle::OnAttach(c);
 }
 
@@ -231,6 +234,7 @@ void Destroy(GameObject* obj) {
     if (!obj || EngineAccess::State(*obj).destroyPending)
         return;
     EngineAccess::State(*obj).destroyPending = true;
+    ChangeCount::TreeChanged();
     Destruction::QueueDestroy(*obj);
 }
 
@@ -239,6 +243,7 @@ void Destroy(Component* component) {
         return;
     EngineAccess::State(*component).destroyPending = true;
     HandlerOrder::Refresh(*component);
+    ChangeCount::TreeChanged();
     Destruction::QueueDestroy(*component);
 }
 

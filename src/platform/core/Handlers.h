@@ -7,13 +7,25 @@
 
 namespace engine::detail {
 
-// The frame handlers a component type overrides: each frame phase walks only those components.
+// The handlers a component type overrides: each frame phase walks only those components, and
+// contacts reach only those with any trigger or collision handler.
 enum HandlerBit : std::uint8_t {
     kFixedUpdate = 1,
     kUpdate = 2,
     kLateUpdate = 4,
     kApplicationPause = 8,
-    kAllHandlers = 15,
+    kContacts = 16,
+    kAllHandlers = 31,
+};
+
+template <class T>
+concept KeepsContactHandlers = requires {
+    requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(Collision&)>;
+    requires std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(Collision&)>;
+    requires std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(Collision&)>;
 };
 
 // A handler counts unless &T::Handler plainly names Component's own empty one; an override that
@@ -37,6 +49,8 @@ template <class T> constexpr std::uint8_t HandlersOf() {
                                               void (Component::*)(bool)>;
                   })
         mask |= kApplicationPause;
+    if constexpr (!KeepsContactHandlers<T>)
+        mask |= kContacts;
     return mask;
 }
 

@@ -34,11 +34,19 @@ void BroadPhase::Set(int id, const Aabb& box) {
     item.box = box;
     if (item.present && cells == item.cells)
         return;
-    Unlink(id);
-    item.cells = cells;
     long long span = (static_cast<long long>(cells.x1) - cells.x0 + 1) *
                      (static_cast<long long>(cells.z1) - cells.z0 + 1);
-    item.large = span > kMaxCellsPerBox;
+    const bool large = span > kMaxCellsPerBox;
+    if (item.present && !item.large && !large) {
+        // Only the cells it leaves and those it enters change.
+        DropFromCells(id, item.cells, cells);
+        AddToCells(id, cells, item.cells);
+        item.cells = cells;
+        return;
+    }
+    Unlink(id);
+    item.cells = cells;
+    item.large = large;
     item.present = true;
     Link(id);
 }
@@ -51,18 +59,62 @@ void BroadPhase::Remove(int id) {
 void BroadPhase::Clear() {
     items_.clear();
     cells_.clear();
+    cellIndex_.clear();
     large_.clear();
+}
+
+bool BroadPhase::Range::Contains(int x, int z) const {
+    return x0 <= x && x <= x1 && z0 <= z && z <= z1;
+}
+
+void BroadPhase::AddToCells(int id, const Range& range, const Range& skip) {
+    for (int x = range.x0; x <= range.x1; ++x)
+        for (int z = range.z0; z <= range.z1; ++z) {
+            if (skip.Contains(x, z))
+                continue;
+            auto [it, added] = cellIndex_.try_emplace(Key(x, z), cells_.size());
+            if (added)
+                cells_.push_back(Cell{Key(x, z), {}});
+            cells_[it->second].ids.push_back(id);
+        }
+}
+
+void BroadPhase::DropFromCells(int id, const Range& range, const Range& skip) {
+    for (int x = range.x0; x <= range.x1; ++x)
+        for (int z = range.z0; z <= range.z1; ++z) {
+            if (skip.Contains(x, z))
+                continue;
+            auto it = cellIndex_.find(Key(x, z));
+            if (it == cellIndex_.end())
+                continue;
+            const std::size_t at = it->second;
+            Drop(cells_[at].ids, id);
+            if (!cells_[at].ids.empty())
+                continue;
+            // The last cell takes the empty one's place.
+            cellIndex_.erase(it);
+            if (at + 1 != cells_.size()) {
+                cells_[at] = std::move(cells_.back());
+                cellIndex_[cells_[at].key] = at;
+            }
+            cells_.pop_back();
+        }
+}
+
+void BroadPhase::Drop(std::vector<int>& list, int id) {
+    auto it = std::find(list.begin(), list.end(), id);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
 }
 
 void BroadPhase::Link(int id) {
     const Item& item = items_[static_cast<std::size_t>(id)];
-    if (item.large) {
+    if (item.large)
         large_.push_back(id);
-        return;
-    }
-    for (int x = item.cells.x0; x <= item.cells.x1; ++x)
-        for (int z = item.cells.z0; z <= item.cells.z1; ++z)
-            cells_[Key(x, z)].push_back(id);
+    else
+        AddToCells(id, item.cells, Range{});
 }
 
 void BroadPhase::Unlink(int id) {
@@ -70,26 +122,10 @@ void BroadPhase::Unlink(int id) {
     if (!item.present)
         return;
     item.present = false;
-    auto drop = [id](std::vector<int>& list) {
-        auto it = std::find(list.begin(), list.end(), id);
-        if (it != list.end()) {
-            *it = list.back();
-            list.pop_back();
-        }
-    };
-    if (item.large) {
-        drop(large_);
-        return;
-    }
-    for (int x = item.cells.x0; x <= item.cells.x1; ++x)
-        for (int z = item.cells.z0; z <= item.cells.z1; ++z) {
-            auto it = cells_.find(Key(x, z));
-            if (it == cells_.end())
-                continue;
-            drop(it->second);
-            if (it->second.empty())
-                cells_.erase(it);
-        }
+    if (item.large)
+        Drop(large_, id);
+    else
+        DropFromCells(id, item.cells, Range{});
 }
 
 void BroadPhase::Pairs(std::vector<std::pair<int, int>>& out) const {
@@ -98,15 +134,21 @@ void BroadPhase::Pairs(std::vector<std::pair<int, int>>& out) const {
                 items_[static_cast<std::size_t>(b)].box))
             out.emplace_back(std::min(a, b), std::max(a, b));
     };
-    for (const auto& [key, list] : cells_) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Item& a = items_[static_cast<std::size_t>(list[i])];
-            for (std::size_t j = i + 1; j < list.size(); ++j) {
-                const Item& b = items_[static_cast<std::size_t>(list[j])];
+    for (const Cell& cell : cells_) {
+        local_.clear();
+        for (int id : cell.ids) {
+            const Item& item = items_[static_cast<std::size_t>(id)];
+            local_.push_back(Local{item.box, item.cells.x0, item.cells.z0, id});
+        }
+        for (std::size_t i = 0; i < local_.size(); ++i) {
+            const Local& a = local_[i];
+            for (std::size_t j = i + 1; j < local_.size(); ++j) {
+                const Local& b = local_[j];
                 // A pair that shares several cells is reported by the first of them only.
-                int x = std::max(a.cells.x0, b.cells.x0), z = std::max(a.cells.z0, b.cells.z0);
-                if (Key(x, z) == key)
-                    emit(list[i], list[j]);
+                if (!a.box.Overlaps(b.box) ||
+                    Key(std::max(a.x0, b.x0), std::max(a.z0, b.z0)) != cell.key)
+                    continue;
+                out.emplace_back(std::min(a.id, b.id), std::max(a.id, b.id));
             }
         }
     }

@@ -27,8 +27,9 @@ public:
 
 private:
     struct Range {
-        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1; // the default holds no cell
         bool operator==(const Range&) const = default;
+        [[nodiscard]] bool Contains(int x, int z) const;
     };
     struct Item {
         Aabb box;
@@ -36,15 +37,31 @@ private:
         bool present = false;
         bool large = false;
     };
+    // The cells that hold items, packed so that the pair walk reads them in a row.
+    struct Cell {
+        std::int64_t key = 0;
+        std::vector<int> ids;
+    };
+    // What the pair walk compares, copied out of one cell.
+    struct Local {
+        Aabb box;
+        int x0, z0, id;
+    };
 
     [[nodiscard]] static Range CellsOf(const Aabb& box);
     [[nodiscard]] static std::int64_t Key(int x, int z);
     void Link(int id);
     void Unlink(int id);
+    // The cells of `range` outside `skip` gain or lose the item.
+    void AddToCells(int id, const Range& range, const Range& skip);
+    void DropFromCells(int id, const Range& range, const Range& skip);
+    static void Drop(std::vector<int>& list, int id);
 
     std::vector<Item> items_;
-    std::unordered_map<std::int64_t, std::vector<int>> cells_;
+    std::vector<Cell> cells_;
+    std::unordered_map<std::int64_t, std::size_t> cellIndex_;
     std::vector<int> large_;
+    mutable std::vector<Local> local_;
 };
 
 } // namespace engine::physics

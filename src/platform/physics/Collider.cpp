@@ -27,6 +27,10 @@ physics::WorldShape Collider::WorldShape() const {
     Vector3 scale = physics::Abs(t.lossyScale());
     Quaternion rotation = t.rotation();
     physics::WorldShape shape = LocalShape(scale);
+    if (rotation == Quaternion::identity()) {
+        shape.center = t.position() + Vector3::Scale(scale, center);
+        return shape;
+    }
     shape.center = t.position() + rotation * Vector3::Scale(scale, center);
     for (Vector3& axis : shape.axis)
         axis = rotation * axis;

@@ -28,9 +28,13 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
         axis = axis / len;
         return std::abs(Vector3::Dot(d, axis)) >= Reach(a, axis) + Reach(b, axis);
     };
+    // Boxes turned alike share their face axes, and every edge cross is one of those.
+    const bool alike = a.axis[0] == b.axis[0] && a.axis[1] == b.axis[1] && a.axis[2] == b.axis[2];
     for (int i = 0; i < 3; ++i)
-        if (separates(a.axis[i]) || separates(b.axis[i]))
+        if (separates(a.axis[i]) || (!alike && separates(b.axis[i])))
             return false;
+    if (alike)
+        return true;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             if (separates(Vector3::Cross(a.axis[i], b.axis[j])))

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/ChangeCount.h"
 #include "platform/core/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
 #include "platform/core/HandlerOrder.h"
@@ -12,7 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,17 +27,35 @@ enum class ContactKind { None, Trigger, Collision };
 // Colliders by creation order: the lower one is side a.
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
+using Recipients = std::vector<Ref<Component>>;
+
 struct Entry {
     Collider* collider = nullptr;
     std::vector<PairKey> contacts;
+    // What the collider's contacts reach, as the tree stood at stamp `builtAt`: its attached
+    // body, and the components with contact handlers (null when there are none).
+    std::uint64_t builtAt = std::numeric_limits<std::uint64_t>::max();
+    Rigidbody* body = nullptr;
+    std::shared_ptr<const Recipients> recipients;
 };
 
 struct Contact {
+    PairKey key;
+    bool live = true; // false once unlinked; the slot goes at the next merge
     Ref<Collider> a, b;
     int idA = -1, idB = -1;
     ContactKind kind = ContactKind::None;
     std::uint64_t serial = 0;
     bool enteredA = false, enteredB = false; // the side's enter was sent: it is owed an exit
+};
+
+// What the narrow phase reads of a collider taking part, gathered once a step.
+struct Part {
+    std::uint64_t seq = 0;
+    const GameObject* owner = nullptr;
+    const Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool heard = false; // some component has contact handlers
 };
 
 struct Found {
@@ -52,6 +72,7 @@ struct Event {
     PairKey key;
     std::uint64_t serial;
     Ref<Collider> a, b;
+    int idA = -1, idB = -1;
     bool toA = true, toB = true;
 };
 
@@ -60,16 +81,25 @@ struct State {
     std::vector<int> freeIds;
     std::vector<Rigidbody*> bodies;
     physics::BroadPhase grid;
-    std::map<PairKey, Contact> contacts;
+    // In key order.
+    std::vector<Contact> contacts;
+    std::size_t liveContacts = 0;
     std::uint64_t nextSerial = 1;
     // Contacts unlinked so far, and the count when this step's dispatch began: while they are
     // equal every contact of the step's events still stands.
     std::uint64_t unlinks = 0;
     std::uint64_t unlinksAtDispatch = 0;
+    // The tree's change count when this step's dispatch began: while it stands too, every side of
+    // the step's enters and stays still takes part.
+    std::uint64_t treeAtDispatch = 0;
+    // Bodies that left the world: a cached body is one of those that remain.
+    std::uint64_t bodyLosses = 0;
     // Scratch space kept between steps.
     std::vector<physics::WorldShape> shapes;
+    std::vector<Part> parts;
     std::vector<std::pair<int, int>> candidates;
     std::vector<Found> found;
+    std::vector<Contact> merged;
 };
 
 // Never destroyed: colliders may outlive other statics at process exit.
@@ -93,78 +123,113 @@ bool TakesPart(const Collider* c) {
     return go.activeInHierarchy() && !OnPendingDestroy(go);
 }
 
-PairKey KeyOf(const Collider& a, const Collider& b) {
-    return {std::min(EngineAccess::State(a).seq, EngineAccess::State(b).seq),
-            std::max(EngineAccess::State(a).seq, EngineAccess::State(b).seq)};
+// The components a side's handlers go to: the collider's object, then its rigid body's object
+// when that is an ancestor; each in handler order.
+std::shared_ptr<const Recipients> RecipientsOf(const Collider& side, const Rigidbody* body) {
+    Recipients out;
+    auto addAll = [&](const GameObject& go) {
+        std::vector<Component*> comps;
+        for (auto& c : go.components()) {
+            const auto& state = EngineAccess::State(*c);
+            if (!state.destroyPending && (state.type->handlers & detail::kContacts))
+                comps.push_back(c.get());
+        }
+        HandlerOrder::Sort(comps);
+        out.insert(out.end(), comps.begin(), comps.end());
+    };
+    addAll(side.gameObject());
+    if (body && &body->gameObject() != &side.gameObject())
+        addAll(body->gameObject());
+    return out.empty() ? nullptr : std::make_shared<const Recipients>(std::move(out));
 }
 
-ContactKind Classify(const Collider& a, const Collider& b) {
-    if (&a.gameObject() == &b.gameObject())
-        return ContactKind::None;
-    Rigidbody* ra = a.attachedRigidbody();
-    Rigidbody* rb = b.attachedRigidbody();
-    if (ra && ra == rb)
-        return ContactKind::None;
-    if (a.isTrigger || b.isTrigger)
-        return ContactKind::Trigger;
-    return ra || rb ? ContactKind::Collision : ContactKind::None;
-}
-
-// Returns the new contact's serial.
-std::uint64_t LinkContact(const PairKey& key, int idA, int idB, ContactKind kind, Collider& a,
-                          Collider& b) {
+// The slot's entry with its body and recipients brought up to date with the tree.
+Entry& Current(int id) {
     State& s = S();
-    const std::uint64_t serial = s.nextSerial++;
-    s.contacts[key] = Contact{Ref<Collider>(&a), Ref<Collider>(&b), idA, idB, kind, serial};
-    s.entries[static_cast<std::size_t>(idA)].contacts.push_back(key);
-    s.entries[static_cast<std::size_t>(idB)].contacts.push_back(key);
-    return serial;
+    Entry& e = s.entries[static_cast<std::size_t>(id)];
+    // Both counts only grow: their sum moves whenever either does.
+    const std::uint64_t stamp = ChangeCount::tree + s.bodyLosses;
+    if (e.builtAt != stamp) {
+        e.builtAt = stamp;
+        e.body = e.collider->attachedRigidbody();
+        e.recipients = RecipientsOf(*e.collider, e.body);
+    }
+    return e;
 }
 
-void UnlinkContact(std::map<PairKey, Contact>::iterator it) {
+// A collider that left takes its body from the tree (an exit's other side).
+Rigidbody* BodyOf(const Collider& c) {
+    const int id = PhysicsWorld::SlotOf(c);
+    return id < 0 ? c.attachedRigidbody() : Current(id).body;
+}
+
+ContactKind Classify(const Part& a, const Part& b) {
+    if (a.owner == b.owner || (a.body && a.body == b.body))
+        return ContactKind::None;
+    if (a.trigger || b.trigger)
+        return ContactKind::Trigger;
+    return a.body || b.body ? ContactKind::Collision : ContactKind::None;
+}
+
+// The standing contact of the key, or null.
+Contact* FindContact(const PairKey& key) {
+    auto& contacts = S().contacts;
+    auto it = std::lower_bound(contacts.begin(), contacts.end(), key,
+                               [](const Contact& c, const PairKey& k) { return c.key < k; });
+    return it != contacts.end() && it->key == key && it->live ? &*it : nullptr;
+}
+
+// A contact that begins, appended to `into`.
+const Contact& LinkContact(std::vector<Contact>& into, const Found& f, Collider& a, Collider& b) {
+    State& s = S();
+    into.push_back(Contact{f.key, true, Ref<Collider>(&a), Ref<Collider>(&b), f.idA, f.idB, f.kind,
+                           s.nextSerial++});
+    ++s.liveContacts;
+    s.entries[static_cast<std::size_t>(f.idA)].contacts.push_back(f.key);
+    s.entries[static_cast<std::size_t>(f.idB)].contacts.push_back(f.key);
+    return into.back();
+}
+
+void UnlinkContact(Contact& c) {
     State& s = S();
     ++s.unlinks;
-    for (int id : {it->second.idA, it->second.idB})
-        std::erase(s.entries[static_cast<std::size_t>(id)].contacts, it->first);
-    s.contacts.erase(it);
+    --s.liveContacts;
+    c.live = false;
+    for (int id : {c.idA, c.idB})
+        std::erase(s.entries[static_cast<std::size_t>(id)].contacts, c.key);
 }
 
-Event ExitOf(const PairKey& key, const Contact& c) {
-    return Event{Phase::Exit, c.kind, key, c.serial, c.a, c.b, c.enteredA, c.enteredB};
+// An enter goes to both sides; a stay or exit to each side that had its enter.
+Event EventOf(Phase phase, const Contact& c) {
+    Event e{phase, c.kind, c.key, c.serial, c.a, c.b, c.idA, c.idB};
+    if (phase != Phase::Enter) {
+        e.toA = c.enteredA;
+        e.toB = c.enteredB;
+    }
+    return e;
+}
+
+// No contact was unlinked and nothing removed or destroyed since this step's dispatch began.
+bool Calm() {
+    const State& s = S();
+    return s.unlinks == s.unlinksAtDispatch && ChangeCount::tree == s.treeAtDispatch;
 }
 
 // Is the contact of an enter or stay event still there, with both sides taking part?
 bool StillTouching(const Event& e) {
     State& s = S();
+    if (Calm())
+        return true;
     if (s.unlinks != s.unlinksAtDispatch) {
-        auto it = s.contacts.find(e.key);
-        if (it == s.contacts.end() || it->second.serial != e.serial)
+        const Contact* c = FindContact(e.key);
+        if (!c || c->serial != e.serial)
             return false;
     }
     return TakesPart(e.a.get()) && TakesPart(e.b.get());
 }
 
-// The components a side's handlers go to: the collider's object, then its rigid body's object
-// when that is an ancestor; each in handler order.
-std::vector<Ref<Component>> Recipients(const Collider& side) {
-    std::vector<Ref<Component>> out;
-    auto addAll = [&](const GameObject& go) {
-        std::vector<Component*> comps;
-        for (auto& c : go.components())
-            if (!EngineAccess::State(*c).destroyPending)
-                comps.push_back(c.get());
-        HandlerOrder::Sort(comps);
-        out.insert(out.end(), comps.begin(), comps.end());
-    };
-    addAll(side.gameObject());
-    Rigidbody* body = side.attachedRigidbody();
-    if (body && &body->gameObject() != &side.gameObject())
-        addAll(body->gameObject());
-    return out;
-}
-
 Vector3 VelocityOf(const Collider& c) {
-    Rigidbody* body = c.attachedRigidbody();
+    Rigidbody* body = BodyOf(c);
     return body ? body->velocity : Vector3::zero();
 }
 
@@ -193,9 +258,8 @@ void CallHandler(Component& c, Phase phase, ContactKind kind, Collider& other,
 
 // The side's enter was sent: it is owed an exit.
 void MarkEntered(const PairKey& key, int side) {
-    auto& contacts = S().contacts;
-    if (auto it = contacts.find(key); it != contacts.end())
-        (side == 0 ? it->second.enteredA : it->second.enteredB) = true;
+    if (Contact* c = FindContact(key))
+        (side == 0 ? c->enteredA : c->enteredB) = true;
 }
 
 // Sends one event to side a, then side b. Enter and stay stop as soon as the contact is gone;
@@ -205,15 +269,30 @@ void Dispatch(const Event& e) {
         return e.phase == Phase::Exit ? TakesPart(self) : StillTouching(e);
     };
     for (int side = 0; side < 2; ++side) {
+        if (!(side == 0 ? e.toA : e.toB))
+            continue;
+        // While all is calm both sides of an enter or stay take part, and a side that no handler
+        // hears only has its enter noted.
+        const int id = side == 0 ? e.idA : e.idB;
+        if (e.phase != Phase::Exit && Calm() && !S().parts[static_cast<std::size_t>(id)].heard) {
+            if (e.phase == Phase::Enter)
+                MarkEntered(e.key, side);
+            continue;
+        }
         Collider* self = (side == 0 ? e.a : e.b).get();
         Collider* other = (side == 0 ? e.b : e.a).get();
-        if (!other || !(side == 0 ? e.toA : e.toB) || !live(self))
+        if (!other || !live(self))
             continue;
         if (e.phase == Phase::Enter)
             MarkEntered(e.key, side);
+        // Shared, not copied: a handler that changes the tree leaves this walk's list alone.
+        std::shared_ptr<const Recipients> recipients =
+            Current(PhysicsWorld::SlotOf(*self)).recipients;
+        if (!recipients)
+            continue;
         Vector3 relative = e.kind == ContactKind::Collision ? VelocityOf(*self) - VelocityOf(*other)
                                                             : Vector3::zero();
-        for (const Ref<Component>& ref : Recipients(*self)) {
+        for (const Ref<Component>& ref : *recipients) {
             if (!live(self))
                 break;
             Component* c = ref.get();
@@ -230,12 +309,11 @@ std::vector<Event> TakeContacts(int id) {
     std::sort(keys.begin(), keys.end());
     std::vector<Event> exits;
     for (const PairKey& key : keys) {
-        auto it = s.contacts.find(key);
-        if (it == s.contacts.end())
+        Contact* c = FindContact(key);
+        if (!c)
             continue;
-        const Contact& c = it->second;
-        exits.push_back(ExitOf(key, c));
-        UnlinkContact(it);
+        exits.push_back(EventOf(Phase::Exit, *c));
+        UnlinkContact(*c);
     }
     return exits;
 }
@@ -251,6 +329,7 @@ void Integrate(float dt) {
 void FindContacts() {
     State& s = S();
     s.shapes.resize(s.entries.size());
+    s.parts.resize(s.entries.size());
     for (std::size_t id = 0; id < s.entries.size(); ++id) {
         Collider* c = s.entries[id].collider;
         if (!c)
@@ -261,22 +340,25 @@ void FindContacts() {
         }
         s.shapes[id] = c->WorldShape();
         s.grid.Set(static_cast<int>(id), s.shapes[id].Bounds());
+        const Entry& current = Current(static_cast<int>(id));
+        s.parts[id] = Part{EngineAccess::State(*c).seq, &c->gameObject(), current.body,
+                           c->isTrigger, current.recipients != nullptr};
     }
     s.candidates.clear();
     s.grid.Pairs(s.candidates);
     s.found.clear();
     for (auto [ia, ib] : s.candidates) {
-        Collider& a = *s.entries[static_cast<std::size_t>(ia)].collider;
-        Collider& b = *s.entries[static_cast<std::size_t>(ib)].collider;
-        if (!physics::Overlap(s.shapes[static_cast<std::size_t>(ia)],
-                              s.shapes[static_cast<std::size_t>(ib)]))
+        const Part* a = &s.parts[static_cast<std::size_t>(ia)];
+        const Part* b = &s.parts[static_cast<std::size_t>(ib)];
+        ContactKind kind = Classify(*a, *b);
+        if (kind == ContactKind::None || !physics::Overlap(s.shapes[static_cast<std::size_t>(ia)],
+                                                           s.shapes[static_cast<std::size_t>(ib)]))
             continue;
-        ContactKind kind = Classify(a, b);
-        if (kind == ContactKind::None)
-            continue;
-        if (EngineAccess::State(a).seq > EngineAccess::State(b).seq)
+        if (a->seq > b->seq) {
             std::swap(ia, ib);
-        s.found.push_back(Found{KeyOf(a, b), ia, ib, kind});
+            std::swap(a, b);
+        }
+        s.found.push_back(Found{{a->seq, b->seq}, ia, ib, kind});
     }
     std::sort(s.found.begin(), s.found.end(),
               [](const Found& x, const Found& y) { return x.key < y.key; });
@@ -290,38 +372,36 @@ Collider& ColliderAt(int id) {
 // changed (a trigger turned solid) leaves by its old kind just before it enters by the new one.
 void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Event>& exits) {
     State& s = S();
+    std::vector<Contact>& merged = s.merged;
+    merged.clear();
     auto old = s.contacts.begin();
-    auto leave = [&](std::vector<Event>& into, std::map<PairKey, Contact>::iterator it) {
-        const Contact& c = it->second;
-        into.push_back(ExitOf(it->first, c));
-        auto next = std::next(it);
-        UnlinkContact(it);
-        return next;
+    const auto end = s.contacts.end();
+    auto leave = [&](std::vector<Event>& into, Contact& c) {
+        into.push_back(EventOf(Phase::Exit, c));
+        UnlinkContact(c);
     };
-    auto enter = [&](const Found& f) {
-        Collider& a = ColliderAt(f.idA);
-        Collider& b = ColliderAt(f.idB);
-        const std::uint64_t serial = LinkContact(f.key, f.idA, f.idB, f.kind, a, b);
-        enters.push_back(Event{Phase::Enter, f.kind, f.key, serial, a, b});
+    // The standing contacts passed over have ended (all of them when there is no key).
+    auto passBefore = [&](const PairKey* key) {
+        for (; old != end && (!key || !old->live || old->key < *key); ++old)
+            if (old->live)
+                leave(exits, *old);
     };
     for (const Found& f : s.found) {
-        while (old != s.contacts.end() && old->first < f.key)
-            old = leave(exits, old);
-        if (old != s.contacts.end() && old->first == f.key) {
-            if (old->second.kind == f.kind) {
-                const Contact& c = old->second;
-                stays.push_back(
-                    Event{Phase::Stay, c.kind, f.key, c.serial, c.a, c.b, c.enteredA, c.enteredB});
-                ++old;
+        passBefore(&f.key);
+        if (old != end && old->key == f.key) {
+            Contact& c = *old++;
+            if (c.kind == f.kind) {
+                stays.push_back(EventOf(Phase::Stay, c));
+                merged.push_back(c);
                 continue;
             }
-            old = leave(enters, old);
+            leave(enters, c);
         }
-        // The new contact goes in just before `old`, which stays the next one to compare.
-        enter(f);
+        enters.push_back(
+            EventOf(Phase::Enter, LinkContact(merged, f, ColliderAt(f.idA), ColliderAt(f.idB))));
     }
-    while (old != s.contacts.end())
-        old = leave(exits, old);
+    passBefore(nullptr);
+    std::swap(s.contacts, merged);
 }
 
 } // namespace
@@ -379,6 +459,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
 }
 
 void PhysicsWorld::Forget(Rigidbody& body) {
+    ++S().bodyLosses;
     int id = body.physicsId_;
     if (id < 0)
         return;
@@ -396,12 +477,14 @@ void PhysicsWorld::Step(float dt) {
     Merge(enters, stays, exits);
     State& s = S();
     // A step run from inside a handler leaves the outer dispatch checking every contact.
-    const std::uint64_t outer = s.unlinksAtDispatch;
+    const std::uint64_t outerUnlinks = s.unlinksAtDispatch, outerTree = s.treeAtDispatch;
     s.unlinksAtDispatch = s.unlinks;
+    s.treeAtDispatch = ChangeCount::tree;
     for (auto* list : {&enters, &stays, &exits})
         for (const Event& e : *list)
             Dispatch(e);
-    s.unlinksAtDispatch = outer;
+    s.unlinksAtDispatch = outerUnlinks;
+    s.treeAtDispatch = outerTree;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction,
@@ -434,7 +517,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
 }
 
 int PhysicsWorld::ContactCount() {
-    return static_cast<int>(S().contacts.size());
+    return static_cast<int>(S().liveContacts);
 }
 
 void PhysicsWorld::Reset() {
@@ -444,7 +527,10 @@ void PhysicsWorld::Reset() {
             e.collider->physicsId_ = -1;
     for (Rigidbody* body : s.bodies)
         body->physicsId_ = -1;
+    // A dispatch under way (a reset from a handler) sees every contact gone.
+    const std::uint64_t unlinks = s.unlinks + 1;
     s = State{};
+    s.unlinks = unlinks;
 }
 
 } // namespace engine
