@@ -38,6 +38,7 @@ struct WorldShape {
     float radius = 0;                                                        // sphere only
 
     [[nodiscard]] Aabb Bounds() const;
+    bool operator==(const WorldShape&) const = default;
 };
 
 // Strict overlap: shapes that only touch do not overlap.

@@ -49,13 +49,20 @@ struct Contact {
     bool enteredA = false, enteredB = false; // the side's enter was sent: it is owed an exit
 };
 
-// What the narrow phase reads of a collider taking part, gathered once a step.
+// What the narrow phase reads of a collider, gathered once a step.
 struct Part {
+    bool present = false; // it takes part
     std::uint64_t seq = 0;
     const GameObject* owner = nullptr;
     const Rigidbody* body = nullptr;
     bool trigger = false;
     bool heard = false; // some component has contact handlers
+
+    // Whether it pairs as `o` does; who hears the contacts does not matter.
+    [[nodiscard]] bool PairsAs(const Part& o) const {
+        return present == o.present && seq == o.seq && owner == o.owner && body == o.body &&
+               trigger == o.trigger;
+    }
 };
 
 struct Found {
@@ -99,6 +106,7 @@ struct State {
     std::vector<Part> parts;
     std::vector<std::pair<int, int>> candidates;
     std::vector<Found> found;
+    bool foundCurrent = false; // `found` is last step's, and no collider changed since
     std::vector<Contact> merged;
 };
 
@@ -330,20 +338,32 @@ void FindContacts() {
     State& s = S();
     s.shapes.resize(s.entries.size());
     s.parts.resize(s.entries.size());
+    bool changed = false;
     for (std::size_t id = 0; id < s.entries.size(); ++id) {
         Collider* c = s.entries[id].collider;
-        if (!c)
-            continue;
-        if (!TakesPart(c)) {
-            s.grid.Remove(static_cast<int>(id));
+        Part& part = s.parts[id];
+        if (!c || !TakesPart(c)) {
+            if (c)
+                s.grid.Remove(static_cast<int>(id));
+            changed |= part.present;
+            part = Part{};
             continue;
         }
-        s.shapes[id] = c->WorldShape();
-        s.grid.Set(static_cast<int>(id), s.shapes[id].Bounds());
         const Entry& current = Current(static_cast<int>(id));
-        s.parts[id] = Part{EngineAccess::State(*c).seq, &c->gameObject(), current.body,
-                           c->isTrigger, current.recipients != nullptr};
+        const Part now{true,         EngineAccess::State(*c).seq,  &c->gameObject(), current.body,
+                       c->isTrigger, current.recipients != nullptr};
+        physics::WorldShape shape = c->WorldShape();
+        if (!now.PairsAs(part) || !(shape == s.shapes[id])) {
+            changed = true;
+            s.shapes[id] = shape;
+            s.grid.Set(static_cast<int>(id), shape.Bounds());
+        }
+        part = now;
     }
+    // A world at rest pairs as it did.
+    if (!changed && s.foundCurrent)
+        return;
+    s.foundCurrent = true;
     s.candidates.clear();
     s.grid.Pairs(s.candidates);
     s.found.clear();
