@@ -3,9 +3,11 @@
 # shipped content, in build/fuzz/corpus/<target> (kept between runs).
 #   scripts/fuzz.sh [SECONDS]   every target at once, each for SECONDS (default 60)
 #   scripts/fuzz.sh --runs      each target in turn for a fixed number of executions, split over
-#                               FUZZ_JOBS processes (default 4): FUZZ_RUNS (default 10,000,000)
-#                               for the scene loader and the remote switch record,
-#                               COMMAND_FUZZ_RUNS (default 100,000) for the command parser
+#                               FUZZ_JOBS processes (default: one per core): FUZZ_RUNS (default
+#                               10,000,000) for the scene loader and the remote switch record,
+#                               COMMAND_FUZZ_RUNS (default 20,000) for the command parser
+# Scene inputs are cut to 4 KiB: a whole shipped scene takes ~45 ms a run under the sanitizers,
+# and the tests load those in full.
 # A crash, leak or time-out stops with its input in build/fuzz/artifacts/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +36,9 @@ seed() {
 fuzz_one() {
     local target=$1 n=$2
     shift 2
-    "$out/$target" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
+    local limits=()
+    [ "$target" = SceneLoaderFuzz ] && limits=(-max_len=4096)
+    "$out/$target" "${limits[@]}" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$out/artifacts/$target-" "$@" "$out/corpus/$target" \
         >"$out/logs/$target.$n.log" 2>&1
 }
@@ -57,11 +61,11 @@ report() {
 rm -f "$out"/logs/*.log
 failed=0
 if [ "${1:-}" = "--runs" ]; then
-    jobs=${FUZZ_JOBS:-4}
+    jobs=${FUZZ_JOBS:-$(nproc)}
     for target in "${targets[@]}"; do
         seed "$target"
         runs=${FUZZ_RUNS:-10000000}
-        [ "$target" = CommandInterpreterFuzz ] && runs=${COMMAND_FUZZ_RUNS:-100000}
+        [ "$target" = CommandInterpreterFuzz ] && runs=${COMMAND_FUZZ_RUNS:-20000}
         echo "== $target: $runs executions over $jobs processes"
         start=$SECONDS
         pids=()

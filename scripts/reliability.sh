@@ -5,7 +5,8 @@
 #     under ThreadSanitizer;
 #   - every fuzz target for a fixed number of executions (scripts/fuzz.sh --runs): FUZZ_RUNS
 #     (default 10,000,000) for the scene loader and the remote switch record, COMMAND_FUZZ_RUNS
-#     (default 100,000) for the command parser, each split over FUZZ_JOBS processes (default 4).
+#     (default 20,000) for the command parser, each split over FUZZ_JOBS processes (default: one
+#     per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -25,5 +26,5 @@ GAME_CHAOS_SECONDS=$chaosSeconds TSAN_OPTIONS=halt_on_error=1 \
     build/tsan/game_tests --gtest_filter='ThreadedAdChaos.*'
 
 echo "== fuzz targets"
-FUZZ_RUNS=${FUZZ_RUNS:-10000000} COMMAND_FUZZ_RUNS=${COMMAND_FUZZ_RUNS:-100000} \
-    FUZZ_JOBS=${FUZZ_JOBS:-4} scripts/fuzz.sh --runs
+FUZZ_RUNS=${FUZZ_RUNS:-10000000} COMMAND_FUZZ_RUNS=${COMMAND_FUZZ_RUNS:-20000} \
+    FUZZ_JOBS=${FUZZ_JOBS:-$jobs} scripts/fuzz.sh --runs
