@@ -42,7 +42,8 @@ struct ComponentState {
 struct ObjectState {
     std::uint64_t seq = 0;
     std::uint64_t rootKey = 0; // its place among the live roots, while it is one
-    int sceneHandle = 0;       // which loaded scene holds it; 0 = persistent
+    std::size_t ownedIndex = 0;
+    int sceneHandle = 0; // which loaded scene holds it; 0 = persistent
     bool destroyPending = false;
     bool dormant = false; // templates: never active, never found
 };

@@ -20,23 +20,23 @@ public:
             items_.push_back(item);
             return;
         }
-        auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-        auto index = at - keys_.begin();
+        const std::size_t index = IndexOf(key);
+        auto at = keys_.begin() + static_cast<std::ptrdiff_t>(index);
         if (at != keys_.end() && *at == key) {
-            holes_ -= items_[static_cast<std::size_t>(index)] == Item{} ? 1 : 0;
-            items_[static_cast<std::size_t>(index)] = item;
+            holes_ -= items_[index] == Item{} ? 1 : 0;
+            items_[index] = item;
             return;
         }
         keys_.insert(at, key);
-        items_.insert(items_.begin() + index, item);
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
     }
 
     // The item under a key, a hole included; nullptr when the key was never added or compacted.
     [[nodiscard]] Item* Find(std::uint64_t key) {
-        auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-        if (at == keys_.end() || *at != key)
+        const std::size_t index = IndexOf(key);
+        if (index == keys_.size() || keys_[index] != key)
             return nullptr;
-        return &items_[static_cast<std::size_t>(at - keys_.begin())];
+        return &items_[index];
     }
 
     bool Remove(std::uint64_t key) {
@@ -63,6 +63,7 @@ public:
         keys_.resize(out);
         items_.resize(out);
         holes_ = 0;
+        hint_ = 0;
     }
 
     // Holes included: for walks that must not move the items.
@@ -77,12 +78,35 @@ public:
         keys_.clear();
         items_.clear();
         holes_ = 0;
+        hint_ = 0;
     }
 
 private:
+    // Where the key belongs. Lookups often come in key order (a frame that destroys many), so the
+    // search gallops on from the last place before it halves the whole list.
+    std::size_t IndexOf(std::uint64_t key) {
+        std::size_t lo = 0, hi = keys_.size();
+        if (hint_ < keys_.size() && keys_[hint_] <= key) {
+            lo = hint_;
+            std::size_t step = 1;
+            while (lo + step < keys_.size() && keys_[lo + step] < key) {
+                lo += step;
+                step *= 2;
+            }
+            hi = std::min(lo + step + 1, keys_.size());
+        }
+        auto first = keys_.begin();
+        hint_ = static_cast<std::size_t>(std::lower_bound(first + static_cast<std::ptrdiff_t>(lo),
+                                                          first + static_cast<std::ptrdiff_t>(hi),
+                                                          key) -
+                                         first);
+        return hint_;
+    }
+
     std::vector<std::uint64_t> keys_;
     std::vector<Item> items_;
     std::size_t holes_ = 0;
+    std::size_t hint_ = 0;
 };
 
 } // namespace engine

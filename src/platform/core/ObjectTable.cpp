@@ -17,7 +17,7 @@ using A = EngineAccess;
 
 struct TableState {
     KeyedList<GameObject*> roots; // by rootKey: the order in which they became roots
-    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
+    std::vector<std::unique_ptr<GameObject>> owned; // in no order; each knows its index
     std::unordered_map<std::string, KeyedList<GameObject*>> tags; // by creation order
     std::uint64_t nextSeq = 1;
     std::uint64_t nextRootKey = 1;
@@ -49,7 +49,8 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     state.seq = NextSeq();
     state.sceneHandle = sceneHandle;
     state.dormant = dormant;
-    t.owned.emplace(&go, std::move(owned));
+    state.ownedIndex = t.owned.size();
+    t.owned.push_back(std::move(owned));
     t.tags[go.tag()].Add(state.seq, &go);
     if (parent) {
         A::Children(*parent).push_back(&go.transform());
@@ -140,21 +141,24 @@ GameObject* FindByName(std::string_view name) {
     return found;
 }
 
-std::vector<GameObject*> RootsOfScene(int sceneHandle) {
+namespace {
+// Parentless objects that pass the filter, in creation order.
+template <class F> std::vector<GameObject*> RootsWhere(F&& keep) {
     std::vector<GameObject*> out;
-    for (auto& [ptr, owned] : T().owned)
-        if (!owned->transform().parent() && A::State(*owned).sceneHandle == sceneHandle)
+    for (auto& owned : T().owned)
+        if (!owned->transform().parent() && keep(*owned))
             out.push_back(owned.get());
     std::sort(out.begin(), out.end(), Older);
     return out;
 }
+} // namespace
+
+std::vector<GameObject*> RootsOfScene(int sceneHandle) {
+    return RootsWhere([&](GameObject& g) { return A::State(g).sceneHandle == sceneHandle; });
+}
 
 std::vector<GameObject*> AllRoots() {
-    std::vector<GameObject*> out;
-    for (auto& [ptr, owned] : T().owned)
-        if (!owned->transform().parent())
-            out.push_back(owned.get());
-    return out;
+    return RootsWhere([](GameObject&) { return true; });
 }
 
 void Unlink(GameObject& go) {
@@ -189,7 +193,11 @@ void UnlinkAll(const std::vector<GameObject*>& objects) {
 void Free(GameObject& go) {
     auto& t = T();
     t.tags[go.tag()].Remove(A::State(go).seq);
-    t.owned.erase(&go);
+    // The last one takes its place: no search, no shift.
+    const std::size_t index = A::State(go).ownedIndex;
+    std::swap(t.owned[index], t.owned.back());
+    A::State(*t.owned[index]).ownedIndex = index;
+    t.owned.pop_back();
 }
 
 std::size_t Count() {

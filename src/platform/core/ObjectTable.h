@@ -36,7 +36,7 @@ void MakePersistent(GameObject& go);
 [[nodiscard]] const std::vector<GameObject*>* TagList(std::string_view tag);
 // Roots of a scene (live or dormant), in creation order.
 [[nodiscard]] std::vector<GameObject*> RootsOfScene(int sceneHandle);
-// Every root, live or dormant.
+// Every root, live or dormant, in creation order.
 [[nodiscard]] std::vector<GameObject*> AllRoots();
 
 // Takes a root out of the tree; the objects stay owned.
