@@ -129,9 +129,14 @@ void Sort(std::vector<Component*>& comps) {
     keyed.reserve(comps.size());
     for (Component* c : comps)
         keyed.push_back({A::State(*c).type->executionOrder, A::State(*c).seq, c});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const auto before = [](const Keyed& a, const Keyed& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-    });
+    };
+    // Objects made in one pass usually come in order already.
+    if (std::is_sorted(keyed.begin(), keyed.end(), before))
+        return;
+    // Sequence numbers are unique, so the order is total and need not be stable.
+    std::sort(keyed.begin(), keyed.end(), before);
     for (std::size_t i = 0; i < keyed.size(); ++i)
         comps[i] = keyed[i].c;
 }
