@@ -1,12 +1,12 @@
 // Runs the built `game` executable as a user would.
 
+#include "GameRun.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,33 +18,10 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output; // standard output and error together
-};
-
-// Starts the game; Finish collects what it printed.
-FILE* StartGame(const std::string& args, const std::string& env = "") {
-    std::string command = env + " " + std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
-    return ::popen(command.c_str(), "r");
-}
-
-Outcome Finish(FILE* pipe) {
-    Outcome outcome;
-    if (!pipe)
-        return outcome;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        outcome.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
-// `env` is put in front of the command, as in "XDG_DATA_HOME=/tmp/x".
-Outcome RunGame(const std::string& args, const std::string& env = "") {
-    return Finish(StartGame(args, env));
-}
+using game_run::Finish;
+using game_run::Outcome;
+using game_run::RunGame;
+using game_run::StartGame;
 
 class GameProcess : public ::testing::Test {
 protected:

@@ -1,16 +1,16 @@
 // Each story level played from the shipped gameplay scene by its script, through the `game`
 // executable, as a user would run it.
 
+#include "GameRun.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -18,24 +18,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
-Outcome Game(const std::string& args) {
-    const std::string command = std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using game_run::Outcome;
 
 // Error lines of the run, but for the remote-switch manager's own report of the switches it
 // applied, which it writes at error level by design.
@@ -76,8 +59,8 @@ protected:
 TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
     const Level& level = GetParam();
     const fs::path script = fs::path(GAME_CONTENT_DIR) / "scripts" / level.script;
-    Outcome run = Game("--level " + std::to_string(level.number) + " --script " + script.string() +
-                       " --prefs " + prefs_.string());
+    Outcome run = game_run::RunGame("--level " + std::to_string(level.number) + " --script " +
+                                    script.string() + " --prefs " + prefs_.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Errors(run.output), "") << run.output;
     EXPECT_THAT(run.output, HasSubstr(level.panels)) << run.output;
