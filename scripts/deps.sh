@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev clang
-          libclang-rt-14-dev "$@")
+          libclang-rt-14-dev libmimalloc-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
     [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")

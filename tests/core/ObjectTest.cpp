@@ -93,6 +93,29 @@ TEST_F(Objects, DestroyingManyAtOnceKeepsWhatStaysInOrder) {
     EXPECT_THAT(GameObject::FindGameObjectsWithTag("T"), ElementsAre(&c0, &c2, &last));
 }
 
+// Freed objects leave gaps in the table that new objects close: each object must still be
+// freed once, and every other one stay.
+TEST_F(Objects, ObjectsMadeAfterAMassDestroyAreFreedOnceEach) {
+    const std::size_t before = Engine::ObjectCount();
+    std::vector<GameObject*> first;
+    for (int i = 0; i < 20; ++i)
+        first.push_back(&CreateGameObject("First" + std::to_string(i)));
+    for (int i = 0; i < 15; ++i)
+        Destroy(first[i]);
+    world.StepFrames(1);
+    for (int i = 0; i < 20; ++i)
+        CreateGameObject("Second" + std::to_string(i));
+    Destroy(first[15]);
+    Destroy(first[17]);
+    world.StepFrames(1);
+    EXPECT_EQ(Engine::ObjectCount(), before + 23);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(GameObject::Find("/Second" + std::to_string(i))->name,
+                  "Second" + std::to_string(i));
+    for (const char* path : {"/First16", "/First18", "/First19"})
+        EXPECT_NE(GameObject::Find(path), nullptr) << path;
+}
+
 TEST_F(Objects, DelayedDestroyFollowsTheScaledClock) {
     auto& go = CreateGameObject("Later");
     go.AddComponent<Recorder>();

@@ -157,6 +157,23 @@ TEST_F(Routines, StoppedWaitsNeverResumeAndTheOthersKeepTheirFrames) {
     EXPECT_EQ(Scheduler::RoutineCount(), 0);
 }
 
+// A new routine takes the place an ended one left: the old handle must not name it, and it
+// still counts as the younger of the routines due with it.
+TEST_F(Routines, ARoutineInAnEndedOnesPlaceIsNeitherItNorOlder) {
+    const int start = Time::frameCount;
+    Coroutine ended = runner.StartCoroutine(runner.Next("ended"));
+    runner.StartCoroutine(runner.Scaled(0.1, "older"));
+    world.StepFrames(2);
+    Coroutine younger = runner.StartCoroutine(runner.Scaled(0.06, "younger"));
+    EXPECT_FALSE(ended.IsRunning());
+    runner.StopCoroutine(ended);
+    runner.StartCoroutine(runner.Await(ended));
+    EXPECT_TRUE(younger.IsRunning());
+    world.StepFrames(3);
+    EXPECT_THAT(Take(), ElementsAre(At("ended", start + 1), At("outer", start + 2),
+                                    At("older", start + 5), At("younger", start + 5)));
+}
+
 TEST_F(Routines, RepeatedWaitsDoNotDrift) {
     runner.StartCoroutine(runner.Repeat(0.1, 50));
     world.StepFrames(250);

@@ -3,8 +3,10 @@
 #include "platform/core/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
 #include "platform/core/HandlerOrder.h"
+#include "platform/core/Handlers.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/ObjectTable.h"
+#include "platform/core/Schema.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
@@ -18,8 +20,14 @@ namespace {
 
 using A = EngineAccess;
 
+// An object or a component waiting for the frame's end.
+struct Queued {
+    Ref<Object> target;
+    bool isObject;
+};
+
 struct DestroyState {
-    std::vector<Ref<Object>> queue;
+    std::vector<Queued> queue;
     std::vector<std::pair<Ref<GameObject>, std::int64_t>> timed;
 };
 
@@ -79,19 +87,28 @@ void EndObjects(const std::vector<GameObject*>& roots) {
         if (!nested)
             live.emplace_back(r);
     }
-    std::vector<Component*> comps;
+    // Only types with an enable, disable or destroy handler can tell whether those handlers are
+    // sent: the others are left out of both passes.
+    std::vector<HandlerOrder::Placed> disabling;
+    std::vector<HandlerOrder::Placed> destroying;
     for (auto& r : live)
         r->VisitSubtree([&](GameObject& g) {
             A::State(g).destroyPending = true;
-            for (auto& c : A::Components(g))
-                comps.push_back(c.get());
+            for (auto& c : A::Components(g)) {
+                const std::uint8_t handlers = A::State(*c).type->handlers;
+                if (handlers & detail::kEnableDisable)
+                    disabling.push_back(HandlerOrder::PlaceOf(*c));
+                if (handlers & detail::kDestroy)
+                    destroying.push_back(HandlerOrder::PlaceOf(*c));
+            }
         });
-    HandlerOrder::Sort(comps);
-    for (Component* c : comps)
-        Lifecycle::SendDisable(*c);
-    for (Component* c : comps)
-        if (A::State(*c).awoken)
-            Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    HandlerOrder::Sort(disabling);
+    for (auto& p : disabling)
+        Lifecycle::SendDisable(*p.component);
+    HandlerOrder::Sort(destroying);
+    for (auto& p : destroying)
+        if (A::State(*p.component).awoken)
+            Guard(p.component, "OnDestroy", [&] { p.component->OnDestroy(); });
     std::vector<GameObject*> remaining;
     for (auto& r : live)
         if (GameObject* g = r.get())
@@ -101,8 +118,12 @@ void EndObjects(const std::vector<GameObject*>& roots) {
 
 } // namespace
 
-void QueueDestroy(Object& obj) {
-    D().queue.push_back(Ref<Object>(&obj));
+void QueueDestroy(GameObject& obj) {
+    D().queue.push_back({Ref<Object>(&obj), true});
+}
+
+void QueueDestroy(Component& component) {
+    D().queue.push_back({Ref<Object>(&component), false});
 }
 
 void QueueDestroyAt(GameObject& obj, std::int64_t clockUs) {
@@ -126,16 +147,19 @@ void RunDeferredDestroys() {
         std::vector<GameObject*> objects;
         std::unordered_set<const GameObject*> seen; // filled only once a component comes
         std::size_t seenCount = 0;
-        for (auto& ref : batch) {
-            Object* o = ref.get();
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
-                objects.push_back(go);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
-                for (; seenCount < objects.size(); ++seenCount)
-                    seen.insert(objects[seenCount]);
-                if (!seen.contains(&c->gameObject()))
-                    EndComponent(*c);
+        for (auto& queued : batch) {
+            Object* o = queued.target.get();
+            if (!o)
+                continue;
+            if (queued.isObject) {
+                objects.push_back(static_cast<GameObject*>(o));
+                continue;
             }
+            auto& c = static_cast<Component&>(*o);
+            for (; seenCount < objects.size(); ++seenCount)
+                seen.insert(objects[seenCount]);
+            if (!seen.contains(&c.gameObject()))
+                EndComponent(c);
         }
         EndObjects(objects);
     }

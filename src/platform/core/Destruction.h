@@ -6,14 +6,15 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
-class Object;
 
 // How objects and components go: deferred to the frame's end, disable handlers before destroy
 // handlers, whole scenes at once.
 namespace Destruction {
 
-void QueueDestroy(Object& obj);
+void QueueDestroy(GameObject& obj);
+void QueueDestroy(Component& component);
 void QueueDestroyAt(GameObject& obj, std::int64_t clockUs);
 void RunDeferredDestroys();
 // Ends every object of a scene (disable handlers first, then destroy handlers).

@@ -149,8 +149,8 @@ GameObject::~GameObject() = default;
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_)
         return;
-    std::string old = std::exchange(tag_, std::move(tag));
-    ObjectTable::OnTagChanged(*this, old);
+    tag_ = std::move(tag);
+    ObjectTable::OnTagChanged(*this);
 }
 
 void GameObject::SetActive(bool value) {

@@ -18,6 +18,7 @@ struct EngineAccess;
 class GameObject;
 class Transform;
 struct TypeInfo;
+template <class Item> class KeyedList;
 
 namespace detail {
 
@@ -43,7 +44,8 @@ struct ObjectState {
     std::uint64_t seq = 0;
     std::uint64_t rootKey = 0; // its place among the live roots, while it is one
     std::size_t ownedIndex = 0;
-    int sceneHandle = 0; // which loaded scene holds it; 0 = persistent
+    KeyedList<GameObject*>* tagList = nullptr; // the objects of its tag
+    int sceneHandle = 0;                       // which loaded scene holds it; 0 = persistent
     bool destroyPending = false;
     bool dormant = false; // templates: never active, never found
 };

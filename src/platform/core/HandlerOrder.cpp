@@ -112,33 +112,30 @@ template <class F> void DispatchLive(Phase phase, const char* what, F&& handler)
 
 } // namespace
 
-bool Before(const Component& a, const Component& b) {
-    int oa = A::State(a).type->executionOrder, ob = A::State(b).type->executionOrder;
-    return oa != ob ? oa < ob : A::State(a).seq < A::State(b).seq;
+Placed PlaceOf(Component& c) {
+    return {A::State(c).type->executionOrder, A::State(c).seq, &c};
+}
+
+bool Before(const Placed& a, const Placed& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+}
+
+void Sort(std::vector<Placed>& placed) {
+    // Objects made in one pass usually come in order already.
+    if (std::is_sorted(placed.begin(), placed.end(), Before))
+        return;
+    // Sequence numbers are unique, so the order is total and need not be stable.
+    std::sort(placed.begin(), placed.end(), Before);
 }
 
 void Sort(std::vector<Component*>& comps) {
-    // By keys read once: a sort that read them from each component would chase them all again
-    // at every comparison.
-    struct Keyed {
-        int order;
-        std::uint64_t seq;
-        Component* c;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(comps.size());
+    std::vector<Placed> placed;
+    placed.reserve(comps.size());
     for (Component* c : comps)
-        keyed.push_back({A::State(*c).type->executionOrder, A::State(*c).seq, c});
-    const auto before = [](const Keyed& a, const Keyed& b) {
-        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-    };
-    // Objects made in one pass usually come in order already.
-    if (std::is_sorted(keyed.begin(), keyed.end(), before))
-        return;
-    // Sequence numbers are unique, so the order is total and need not be stable.
-    std::sort(keyed.begin(), keyed.end(), before);
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        comps[i] = keyed[i].c;
+        placed.push_back(PlaceOf(*c));
+    Sort(placed);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        comps[i] = placed[i].component;
 }
 
 void Insert(Component& c) {

@@ -2,6 +2,7 @@
 
 // Shared by the engine layer's sources only: game code includes the public headers.
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -11,7 +12,17 @@ class Component;
 // The order in which components' handlers run: the type's execution order, then creation order.
 namespace HandlerOrder {
 
-[[nodiscard]] bool Before(const Component& a, const Component& b);
+// A component with its place in that order read once, so that sorting many of them does not
+// chase each one again at every comparison.
+struct Placed {
+    int order;
+    std::uint64_t seq;
+    Component* component;
+};
+
+[[nodiscard]] Placed PlaceOf(Component& c);
+[[nodiscard]] bool Before(const Placed& a, const Placed& b);
+void Sort(std::vector<Placed>& placed);
 void Sort(std::vector<Component*>& comps);
 
 // A component joins or leaves the lists of the phases whose handlers its type overrides. Changes

@@ -7,15 +7,18 @@
 
 namespace engine::detail {
 
-// The handlers a component type overrides: each frame phase walks only those components, and
-// contacts reach only those with any trigger or collision handler.
+// The handlers a component type overrides: each frame phase walks only those components,
+// contacts reach only those with any trigger or collision handler, and destruction calls only
+// those with an enable, disable or destroy handler.
 enum HandlerBit : std::uint8_t {
     kFixedUpdate = 1,
     kUpdate = 2,
     kLateUpdate = 4,
     kApplicationPause = 8,
     kContacts = 16,
-    kAllHandlers = 31,
+    kEnableDisable = 32,
+    kDestroy = 64,
+    kAllHandlers = 127,
 };
 
 template <class T>
@@ -51,6 +54,15 @@ template <class T> constexpr std::uint8_t HandlersOf() {
         mask |= kApplicationPause;
     if constexpr (!KeepsContactHandlers<T>)
         mask |= kContacts;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>;
+                      requires std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>;
+                  })
+        mask |= kEnableDisable;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>;
+                  })
+        mask |= kDestroy;
     return mask;
 }
 

@@ -17,7 +17,10 @@ using A = EngineAccess;
 
 struct TableState {
     KeyedList<GameObject*> roots; // by rootKey: the order in which they became roots
-    std::vector<std::unique_ptr<GameObject>> owned; // in no order; each knows its index
+    // In no order, each knowing its index. A freed object leaves a hole, closed when the next
+    // object comes: freeing never touches another object.
+    std::vector<std::unique_ptr<GameObject>> owned;
+    std::size_t holes = 0;
     std::unordered_map<std::string, KeyedList<GameObject*>> tags; // by creation order
     std::uint64_t nextSeq = 1;
     std::uint64_t nextRootKey = 1;
@@ -27,6 +30,14 @@ struct TableState {
 TableState& T() {
     static TableState state;
     return state;
+}
+
+void CloseHoles() {
+    auto& t = T();
+    std::erase(t.owned, nullptr);
+    for (std::size_t i = 0; i < t.owned.size(); ++i)
+        A::State(*t.owned[i]).ownedIndex = i;
+    t.holes = 0;
 }
 
 bool Older(const GameObject* a, const GameObject* b) {
@@ -43,6 +54,8 @@ void LinkRoot(GameObject& go) {
 
 GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool dormant) {
     auto& t = T();
+    if (t.holes > 0 && t.holes * 2 >= t.owned.size())
+        CloseHoles();
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject& go = *owned;
     auto& state = A::State(go);
@@ -51,7 +64,8 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     state.dormant = dormant;
     state.ownedIndex = t.owned.size();
     t.owned.push_back(std::move(owned));
-    t.tags[go.tag()].Add(state.seq, &go);
+    state.tagList = &t.tags[go.tag()];
+    state.tagList->Add(state.seq, &go);
     if (parent) {
         A::Children(*parent).push_back(&go.transform());
         A::Parent(go.transform()) = parent;
@@ -79,10 +93,11 @@ void AddRoot(GameObject& root) {
     LinkRoot(root);
 }
 
-void OnTagChanged(GameObject& go, const std::string& oldTag) {
-    auto& tags = T().tags;
-    tags[oldTag].Remove(A::State(go).seq);
-    tags[go.tag()].Add(A::State(go).seq, &go);
+void OnTagChanged(GameObject& go) {
+    auto& state = A::State(go);
+    state.tagList->Remove(state.seq);
+    state.tagList = &T().tags[go.tag()];
+    state.tagList->Add(state.seq, &go);
 }
 
 const std::vector<GameObject*>* TagList(std::string_view tag) {
@@ -146,7 +161,7 @@ namespace {
 template <class F> std::vector<GameObject*> RootsWhere(F&& keep) {
     std::vector<GameObject*> out;
     for (auto& owned : T().owned)
-        if (!owned->transform().parent() && keep(*owned))
+        if (owned && !owned->transform().parent() && keep(*owned))
             out.push_back(owned.get());
     std::sort(out.begin(), out.end(), Older);
     return out;
@@ -192,21 +207,19 @@ void UnlinkAll(const std::vector<GameObject*>& objects) {
 
 void Free(GameObject& go) {
     auto& t = T();
-    t.tags[go.tag()].Remove(A::State(go).seq);
-    // The last one takes its place: no search, no shift.
-    const std::size_t index = A::State(go).ownedIndex;
-    std::swap(t.owned[index], t.owned.back());
-    A::State(*t.owned[index]).ownedIndex = index;
-    t.owned.pop_back();
+    A::State(go).tagList->Remove(A::State(go).seq);
+    t.owned[A::State(go).ownedIndex].reset();
+    ++t.holes;
 }
 
 std::size_t Count() {
-    return T().owned.size();
+    return T().owned.size() - T().holes;
 }
 
 void Reset() {
     auto& t = T();
     t.owned.clear();
+    t.holes = 0;
     t.roots.Clear();
     t.tags.clear();
     t.activeSceneHandle = 1;

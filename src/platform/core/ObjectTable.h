@@ -26,7 +26,7 @@ void SetActiveSceneHandle(int handle);
 // A dormant root comes to life as a root of the world.
 void AddRoot(GameObject& root);
 void SetParent(GameObject& child, GameObject* parent);
-void OnTagChanged(GameObject& go, const std::string& oldTag);
+void OnTagChanged(GameObject& go);
 void MakePersistent(GameObject& go);
 
 [[nodiscard]] GameObject* FindByPath(std::string_view path);

@@ -5,31 +5,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/time/DeadlineQueue.h"
+#include "platform/time/RoutinePool.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 
 namespace engine {
-
-namespace detail {
-
-struct RoutineEntry {
-    std::uint64_t id = 0;
-    Routine::Handle handle;
-    Component* owner = nullptr;
-    std::string name; // the operation name when started by name
-    bool running = false;
-    bool finished = false;
-    bool killed = false;
-    std::vector<std::uint64_t> waiters; // routines awaiting this one's end
-    DeadlineQueue* queuedIn = nullptr;  // while its wait for a time is queued
-    RoutineEntry* prevOfOwner = nullptr;
-    RoutineEntry* nextOfOwner = nullptr;
-};
-
-} // namespace detail
 
 namespace {
 
@@ -51,9 +32,9 @@ struct Candidate {
 };
 
 struct SchedulerState {
-    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineEntry>> byId; // running routines
-    // Ended routines, freed once no walk of the routine phase can still see them.
-    std::vector<std::unique_ptr<RoutineEntry>> ended;
+    detail::RoutinePool pool;
+    // Ended routines, released once no walk of the routine phase can still see them.
+    std::vector<RoutineEntry*> ended;
     // Routines looked at every frame (next frame, conditions), and those waiting for a time.
     std::vector<Candidate> polled;
     DeadlineQueue scaled;
@@ -62,7 +43,6 @@ struct SchedulerState {
     // Routines whose awaited routine ended, resumed in that order by the routine phase: right
     // after the awaited one when it ends there.
     std::vector<std::uint64_t> continuations;
-    std::uint64_t nextId = 1;
     int invokePass = 0;             // >0 while RunDueInvokes walks the list
     bool walking = false;           // the routine phase is resuming its candidates
     bool endedWhileWalking = false; // so the next poll list may name an ended routine
@@ -96,15 +76,14 @@ std::vector<std::uint64_t> RoutinesOf(const Component& owner) {
 }
 
 RoutineEntry* Running(std::uint64_t id) {
-    auto it = S().byId.find(id);
-    return it == S().byId.end() ? nullptr : it->second.get();
+    return S().pool.Running(id);
 }
 
 void Finish(RoutineEntry& e) {
     if (e.finished)
         return;
-    e.finished = true;
     auto& s = S();
+    s.pool.MarkFinished(e);
     s.continuations.insert(s.continuations.end(), e.waiters.begin(), e.waiters.end());
     e.waiters.clear();
     UnlinkFromOwner(e);
@@ -115,8 +94,7 @@ void Finish(RoutineEntry& e) {
         e.handle.destroy();
     e.handle = {};
     s.endedWhileWalking = s.endedWhileWalking || s.walking;
-    auto node = s.byId.extract(e.id);
-    s.ended.push_back(std::move(node.mapped()));
+    s.ended.push_back(&e);
 }
 
 // Where a routine that just suspended waits: the frame's poll, a deadline queue, or the end of
@@ -257,6 +235,8 @@ void Sweep() {
     auto& s = S();
     if (std::exchange(s.endedWhileWalking, false))
         std::erase_if(s.polled, [](const Candidate& c) { return c.entry->finished; });
+    for (RoutineEntry* e : s.ended)
+        s.pool.Release(*e);
     s.ended.clear();
     auto waits = [](std::uint64_t id) {
         RoutineEntry* e = Running(id);
@@ -284,7 +264,7 @@ void SuspendFor(Routine::Handle h, WaitKind kind, double seconds) {
 } // namespace detail
 
 bool Coroutine::IsRunning() const {
-    return id != 0 && S().byId.contains(id);
+    return Running(id) != nullptr;
 }
 
 void Coroutine::await_suspend(Routine::Handle h) const {
@@ -360,15 +340,16 @@ void CancelInvokes(Component& owner) {
 }
 
 int RoutineCount() {
-    return static_cast<int>(S().byId.size());
+    return S().pool.RunningCount();
 }
 
 void Reset() {
     auto& s = S();
-    for (auto& [id, e] : s.byId)
-        if (e->handle)
-            e->handle.destroy();
-    s.byId.clear();
+    s.pool.ForEachTaken([](RoutineEntry& e) {
+        if (e.handle)
+            e.handle.destroy();
+    });
+    s.pool.Clear();
     s.ended.clear();
     s.polled.clear();
     s.scaled.Clear();
@@ -390,12 +371,9 @@ Coroutine Component::StartCoroutine(Routine routine) {
         return {};
     }
     auto& s = S();
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->id = s.nextId++;
-    entry->handle = routine.Release();
-    entry->owner = this;
-    RoutineEntry& e = *entry;
-    s.byId.emplace(e.id, std::move(entry));
+    RoutineEntry& e = s.pool.Add();
+    e.handle = routine.Release();
+    e.owner = this;
     LinkToOwner(e);
     Coroutine handle{e.id};
     Resume(e); // eager: runs up to the first wait inside the caller

@@ -1,0 +1,75 @@
+#pragma once
+
+// Shared by the engine layer's sources only: game code includes the public headers.
+
+#include "platform/time/Routine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class DeadlineQueue;
+
+namespace detail {
+
+struct RoutineEntry {
+    std::uint64_t id = 0; // 0 while the slot is free
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    std::string name; // the operation name when started by name
+    bool running = false;
+    bool finished = false;
+    bool killed = false;
+    std::vector<std::uint64_t> waiters; // routines awaiting this one's end
+    DeadlineQueue* queuedIn = nullptr;  // while its wait for a time is queued
+    RoutineEntry* prevOfOwner = nullptr;
+    RoutineEntry* nextOfOwner = nullptr;
+};
+
+// The routines' entries, in blocks that never move. An id holds its slot in the low bits and a
+// creation count above them, so ids order routines by creation and a slot's next routine never
+// answers to an old id. Starting or ending a routine allocates nothing once the blocks exist.
+class RoutinePool {
+public:
+    // A free slot with a new id; the other fields are as a fresh entry has them.
+    [[nodiscard]] RoutineEntry& Add();
+    // The entry under an id while its routine runs; nullptr once it finished.
+    [[nodiscard]] RoutineEntry* Running(std::uint64_t id);
+    // Counts the routine as ended; its slot stays taken until Release.
+    void MarkFinished(RoutineEntry& e);
+    // Gives a finished entry's slot back.
+    void Release(RoutineEntry& e);
+    [[nodiscard]] int RunningCount() const { return running_; }
+    // Every slot that holds a routine, finished or not.
+    template <class F> void ForEachTaken(F&& f) {
+        for (std::size_t slot = 0; slot < size_; ++slot)
+            if (RoutineEntry& e = At(slot); e.id != 0)
+                f(e);
+    }
+    void Clear();
+
+private:
+    static constexpr int kSlotBits = 24;
+    static constexpr std::uint64_t kSlotMask = (std::uint64_t{1} << kSlotBits) - 1;
+    static constexpr std::size_t kBlockBits = 10;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+
+    [[nodiscard]] RoutineEntry& At(std::size_t slot) {
+        return blocks_[slot >> kBlockBits][slot & (kBlockSize - 1)];
+    }
+
+    std::vector<std::unique_ptr<RoutineEntry[]>> blocks_;
+    std::vector<std::uint32_t> free_;
+    std::size_t size_ = 0; // slots ever handed out
+    std::uint64_t nextCount_ = 1;
+    int running_ = 0;
+};
+
+} // namespace detail
+
+} // namespace engine
