@@ -37,15 +37,7 @@ void RoutinePool::MarkFinished(RoutineEntry& e) {
 
 void RoutinePool::Release(RoutineEntry& e) {
     const auto slot = static_cast<std::uint32_t>(e.id & kSlotMask);
-    // Keeps the buffers of the name and the waiters for the next routine in this slot.
-    e.id = 0;
-    e.handle = {};
-    e.owner = nullptr;
-    e.name.clear();
-    e.running = e.finished = e.killed = false;
-    e.waiters.clear();
-    e.queuedIn = nullptr;
-    e.prevOfOwner = e.nextOfOwner = nullptr;
+    e = RoutineEntry{};
     free_.push_back(slot);
 }
 
