@@ -5,6 +5,7 @@
 #include "GameState.h"
 #include "Script/LevelsTT.h"
 #include "platform/core/Log.h"
+#include "platform/core/ShippedContent.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Runtime.h"
@@ -46,7 +47,7 @@ struct RunPlan {
 
 std::string Plan(const AppOptions& o, RunPlan& plan) {
     plan.options = o;
-    plan.content = o.content.empty() ? fs::path(GAME_CONTENT_DIR) : o.content;
+    plan.content = o.content.empty() ? engine::ShippedContentRoot() : o.content;
     if (!fs::is_directory(plan.content))
         return "content folder \"" + plan.content.string() + "\" does not exist";
     plan.prefs = o.prefs.empty() ? PrefsStore::DefaultPath() : o.prefs;

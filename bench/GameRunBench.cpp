@@ -3,6 +3,7 @@
 
 #include "BenchSupport.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ShippedContent.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Frame.h"
 #include "platform/services/Services.h"
@@ -30,7 +31,7 @@ void RunScene(benchmark::State& state, const std::string& scene, int seconds) {
         FreshGame();
         Services::UseGameTime(true);
         PrefsStore::OpenInMemory();
-        SceneManager::SetContentRoot(GAME_CONTENT_DIR);
+        SceneManager::SetContentRoot(engine::ShippedContentRoot());
         if (!SceneManager::LoadNow(scene.empty() ? SceneManager::BuildList().front() : scene)) {
             state.SkipWithError("the scene does not load");
             break;

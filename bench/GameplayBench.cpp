@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectTable.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ShippedContent.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Frame.h"
@@ -28,7 +29,7 @@ void RunGameplay(benchmark::State& state, int level, int frames,
                  const std::function<void()>& stage) {
     bench::FreshGameWorld();
     PrefsStore::OpenInMemory();
-    SceneManager::SetContentRoot(GAME_CONTENT_DIR);
+    SceneManager::SetContentRoot(engine::ShippedContentRoot());
     LevelsTT::LevelNo = level;
     for (auto _ : state) {
         state.PauseTiming();

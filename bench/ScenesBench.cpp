@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ShippedContent.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Frame.h"
 #include "platform/services/Services.h"
@@ -25,7 +26,7 @@ void BM_SceneBusiestFrame(benchmark::State& state, const std::string& scene) {
         state.PauseTiming();
         bench::FreshGameWorld();
         PrefsStore::OpenInMemory();
-        SceneManager::SetContentRoot(GAME_CONTENT_DIR);
+        SceneManager::SetContentRoot(engine::ShippedContentRoot());
         if (!SceneManager::LoadNow(scene)) {
             state.SkipWithError("the scene did not load");
             break;
@@ -50,7 +51,7 @@ void BM_SceneBusiestFrame(benchmark::State& state, const std::string& scene) {
 
 // One benchmark per scene of the shipped build list.
 const bool registered = [] {
-    SceneManager::SetContentRoot(GAME_CONTENT_DIR);
+    SceneManager::SetContentRoot(engine::ShippedContentRoot());
     for (const auto& scene : SceneManager::BuildList())
         benchmark::RegisterBenchmark(("BM_SceneBusiestFrame/" + scene).c_str(),
                                      BM_SceneBusiestFrame, scene)

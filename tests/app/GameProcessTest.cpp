@@ -1,6 +1,7 @@
 // Runs the built `game` executable as a user would.
 
 #include "GameRun.h"
+#include "platform/core/ShippedContent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST_F(GameProcess, LinksTheGameOpensAreShownAndItsQuitEndsTheRun) {
 }
 
 TEST_F(GameProcess, ParkingScriptWinsTheFirstLevelFromTouches) {
-    const std::string script = std::string(GAME_CONTENT_DIR) + "/scripts/parking.txt";
+    const std::string script = (engine::ShippedContentRoot() / "scripts" / "parking.txt").string();
     Outcome run = RunGame("--script " + script + " --prefs " + Prefs());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("\"Level\" (int) = 1"));

@@ -8,6 +8,9 @@
 
 namespace game_run {
 
+// The `game` executable of this build.
+std::string GameExecutable();
+
 struct Outcome {
     int exitCode = -1;
     std::string output; // standard output and error together
@@ -16,7 +19,7 @@ struct Outcome {
 // `env` is put in front of the command, as in "XDG_DATA_HOME=/tmp/x".
 inline FILE* StartGame(const std::string& args, const std::string& env = "") {
     const std::string command =
-        env + " " + std::string(GAME_BINARY_DIR) + "/game " + args + " 2>&1";
+        env + " " + GameExecutable() + " " + args + " 2>&1";
     return ::popen(command.c_str(), "r");
 }
 

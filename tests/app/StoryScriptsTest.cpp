@@ -2,6 +2,7 @@
 // executable, as a user would run it.
 
 #include "GameRun.h"
+#include "platform/core/ShippedContent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ protected:
 
 TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
     const Level& level = GetParam();
-    const fs::path script = fs::path(GAME_CONTENT_DIR) / "scripts" / level.script;
+    const fs::path script = engine::ShippedContentRoot() / "scripts" / level.script;
     Outcome run = game_run::RunGame("--level " + std::to_string(level.number) + " --script " +
                                     script.string() + " --prefs " + prefs_.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;

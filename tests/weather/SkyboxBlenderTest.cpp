@@ -7,7 +7,7 @@ namespace {
 
 class Blender : public ::testing::Test {
 protected:
-    Blender() : world(engine::testing::World::Options{kFrame, GAME_CONTENT_DIR, {}}) {}
+    Blender() : world(engine::testing::World::Options{kFrame, engine::ShippedContentRoot(), {}}) {}
 
     // A blender alone, holding "SkyA" (or nothing), with "SkyB" beside it.
     void Load(const std::string& material, float duration = 5.0f) {

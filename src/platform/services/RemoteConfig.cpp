@@ -1,6 +1,7 @@
 #include "platform/services/RemoteConfig.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ShippedContent.h"
 #include "platform/services/JsonText.h"
 #include "platform/services/MainThreadQueue.h"
 
@@ -264,11 +265,7 @@ RemoteConfig& RemoteConfig::DefaultInstance() {
 }
 
 std::string RemoteConfig::DefaultSource() {
-#ifdef GAME_CONTENT_DIR
-    return GAME_CONTENT_DIR "/remote-config.json";
-#else
-    return "content/remote-config.json";
-#endif
+    return (ShippedContentRoot() / "remote-config.json").string();
 }
 
 void RemoteConfig::SetSource(std::string source) {

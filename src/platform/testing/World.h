@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ShippedContent.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +25,7 @@ public:
 
     struct Options {
         double frameSeconds = 0.02;
-        std::filesystem::path contentRoot = GAME_CONTENT_DIR;
+        std::filesystem::path contentRoot = ShippedContentRoot();
         // Empty: an in-memory preference store.
         std::filesystem::path prefsPath;
     };

@@ -1,0 +1,9 @@
+#include "platform/core/ShippedContent.h"
+
+namespace engine {
+
+std::filesystem::path ShippedContentRoot() {
+    return GAME_CONTENT_DIR;
+}
+
+} // namespace engine
