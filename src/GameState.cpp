@@ -161,8 +161,7 @@ void PrintOnFoot(std::ostream& out) {
         return;
     const GameObject* controls = director->thirdpersonCanvas.get();
     out << "  on foot: " << Where(*man)
-        << (controls && controls->activeInHierarchy() ? ", can walk" : ", cannot walk now")
-        << "\n";
+        << (controls && controls->activeInHierarchy() ? ", can walk" : ", cannot walk now") << "\n";
 }
 
 } // namespace

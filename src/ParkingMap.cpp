@@ -13,8 +13,8 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -150,8 +150,8 @@ std::vector<std::string> Draw(const Lot& lot, const Scene& scene) {
         const Vector3 p = exit->transform().position();
         const int at = static_cast<int>(std::lround((p.x - lot.left) / kCell * kCellWidth));
         const int start = std::clamp(at - kCellWidth / 2, 0, width - kCellWidth);
-        const int row = std::clamp(lot.rows - 1 - Bay(p.z, lot.bottom, lot.top, lot.rows), 0,
-                                   lot.rows - 1);
+        const int row =
+            std::clamp(lot.rows - 1 - Bay(p.z, lot.bottom, lot.top, lot.rows), 0, lot.rows - 1);
         if (p.z > lot.top)
             above.replace(margin.size() + 1 + start, kCellWidth, "EXIT");
         else if (p.z < lot.bottom)

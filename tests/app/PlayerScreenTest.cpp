@@ -47,9 +47,10 @@ TEST_F(PlayerScreen, TheProfilePageShowsTheNameTypedAndTheMarkedChoice) {
     EXPECT_THAT(After({"wait 17.2"}), HasSubstr("  /Canvas/Profile/Name/NameField: input \"\"\n"));
     EXPECT_THAT(After({R"(signal /Canvas/Profile/Name/NameField SetText "Ann")"}),
                 HasSubstr("  /Canvas/Profile/Name/NameField: input \"Ann\"\n"));
-    const std::string choices = After({"tap /Canvas/Profile/Name/Next", "wait 2",
-                                       "tap /Canvas/Profile/Character/Character2"});
-    EXPECT_THAT(choices, HasSubstr("  [Character2] /Canvas/Profile/Character/Character2 (marked)\n"));
+    const std::string choices = After(
+        {"tap /Canvas/Profile/Name/Next", "wait 2", "tap /Canvas/Profile/Character/Character2"});
+    EXPECT_THAT(choices,
+                HasSubstr("  [Character2] /Canvas/Profile/Character/Character2 (marked)\n"));
     EXPECT_THAT(choices, HasSubstr("  [Character0] /Canvas/Profile/Character/Character0\n"));
     EXPECT_THAT(choices, HasSubstr("  /Canvas/Profile/PlayerName: \"Ann\"\n"));
 }

@@ -45,7 +45,8 @@ std::string FirstWord(const std::string& line) {
 // The command words of the help text: each usage line is indented by two spaces.
 bool IsCommand(const std::string& word) {
     const std::string help(CommandInterpreter::CommandHelp());
-    return help.starts_with("  " + word + " ") || help.find("\n  " + word + " ") != std::string::npos;
+    return help.starts_with("  " + word + " ") ||
+           help.find("\n  " + word + " ") != std::string::npos;
 }
 
 // One example of the help text: "COMMAND   (in SCENE[, level N][; by path: COMMAND])".
