@@ -204,11 +204,9 @@ void PrintParkingMap(std::ostream& out) {
             leaving += " " + piece.car->name;
     if (!leaving.empty())
         out << "  on the way out:" << leaving << "\n";
-    const Piece* first = nullptr;
-    for (const Piece& piece : scene.pieces)
-        if (piece.car && !first)
-            first = &piece;
-    if (first)
+    const auto first = std::find_if(scene.pieces.begin(), scene.pieces.end(),
+                                    [](const Piece& piece) { return piece.car; });
+    if (first != scene.pieces.end())
         out << "  " << first->glyph << " is \"" << first->car->Path() << "\" facing "
             << Facing(first->glyph[0]) << " (a swipe across its axis does nothing)\n";
     out << "  ## an obstacle; a car that reaches a border is driven round the lot to the EXIT\n";
