@@ -1,5 +1,7 @@
 #include "GameState.h"
 
+#include "ParkingMap.h"
+
 #include "Script/EventsManager.h"
 #include "Script/Farming.h"
 #include "Script/Hit.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iomanip>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,17 +123,60 @@ void PrintGameState(std::ostream& out) {
                 PrintCountdowns(*go, out);
 }
 
+namespace {
+
+std::string Where(const GameObject& go) {
+    const Vector3 p = go.transform().position();
+    std::ostringstream s;
+    s << go.Path() << " at (" << std::fixed << std::setprecision(1) << p.x << ", " << p.y << ", "
+      << p.z << ")";
+    return s.str();
+}
+
+bool EndPanelShown(const EventsManager& director) {
+    for (int i : {1, 2})
+        if (i < director.panels.Length())
+            if (const GameObject* panel = director.panels.vec()[i].get();
+                panel && panel->activeInHierarchy())
+                return true;
+    return false;
+}
+
+// The vehicle the player drives. Behind a level's end panel the game may already stand the next
+// level's vehicle ready; the screen goes on naming the one the level was played with.
+const CarController* DrivenVehicle() {
+    static Ref<CarController> lastDriven;
+    const EventsManager* director = EventsManager::instance.get();
+    if (director && EndPanelShown(*director) && lastDriven.get())
+        return lastDriven.get();
+    lastDriven = PlayerVehicle::Get();
+    return lastDriven.get();
+}
+
+// The player on foot, and whether its controls let it walk now.
+void PrintOnFoot(std::ostream& out) {
+    const EventsManager* director = EventsManager::instance.get();
+    const GameObject* man = director ? director->thirdpersonMan.get() : nullptr;
+    if (!man || !man->activeInHierarchy())
+        return;
+    const GameObject* controls = director->thirdpersonCanvas.get();
+    out << "  on foot: " << Where(*man)
+        << (controls && controls->activeInHierarchy() ? ", can walk" : ", cannot walk now") << "\n";
+}
+
+} // namespace
+
 void PrintPlayerView(std::ostream& out) {
     tools::PrintScreen(out);
-    if (const CarController* car = PlayerVehicle::Get().get()) {
-        const Vector3 p = car->gameObject().transform().position();
-        out << "  car: " << car->gameObject().Path() << " at (" << std::fixed
-            << std::setprecision(1) << p.x << ", " << p.y << ", " << p.z << "), " << car->speed
-            << " km/h" << std::defaultfloat << "\n";
-    }
-    if (const GameManager* parking = GameManager::instance.get())
+    PrintOnFoot(out);
+    if (const CarController* car = DrivenVehicle())
+        out << "  car: " << Where(car->gameObject()) << ", " << std::fixed << std::setprecision(1)
+            << car->speed << " km/h" << std::defaultfloat << "\n";
+    if (const GameManager* parking = GameManager::instance.get()) {
         out << "  parking-jam: level " << parking->CurrentLevel + 1 << ", " << parking->TotalCars
             << " cars left\n";
+        PrintParkingMap(out);
+    }
 }
 
 RunSummary::RunSummary()

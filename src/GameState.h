@@ -6,8 +6,9 @@
 // time scale, the HUD's coin label, the three panels, the minimap and the steering choice.
 void PrintGameState(std::ostream& out);
 
-// What a player would see after each command at the `game` prompt: the screen's buttons and
-// labels, the player's car with its speed, and the parking-jam cars left.
+// What a player would see after each command at the `game` prompt: the screen's widgets and
+// cut-scenes, the player on foot, the vehicle the player drives with its speed, and in the
+// parking-jam mode the cars left and a map of the lot.
 void PrintPlayerView(std::ostream& out);
 
 // The closing figures of a `game` run, printed by its `summary` command: story levels completed

@@ -143,34 +143,35 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
         {"frames", 1, 1, "frames N", "run N frames", &C::Frames, "frames 10"},
         {"tap", 1, 1, "tap PATH|LABEL",
          "click the Button of the object at PATH, or the button on screen that reads LABEL",
-         &C::Tap, "tap Play   (or: tap /Canvas/Play)"},
+         &C::Tap, "tap Play   (in Menu; by path: tap /Canvas/MainPanel/Play)"},
         {"touch", 2, 2, "touch X Y",
          "touch the screen at pixel X, Y (from the bottom left) and lift", &C::TouchAt,
          "touch 540 960"},
         {"swipe", 2, 3, "swipe PATH|X Y DIR",
          "drag a finger from the object's screen point (or pixel X, Y) toward DIR: left, right, "
          "up or down",
-         &C::SwipeFrom, "swipe /Level/Car0 up"},
+         &C::SwipeFrom, "swipe \"/ParkingLevel1(Clone)/Car4\" up   (in Mode2TrafficJam, level 1)"},
         {"load", 1, 1, "load SCENE",
          "load a scene of the build list by name and run its first frame", &C::Load, "load Menu"},
         {"signal", 2, 3, "signal PATH OP [VALUE]",
          "call the named operation OP on every component of PATH that has it", &C::Signal,
-         "signal /EventsManager Nextt"},
+         "signal /OnFoot/Man TakeDamage 10   (in FarmerGamePlay)"},
         {"set-active", 2, 2, "set-active PATH on|off", "activate or deactivate an object",
-         &C::SetActive, "set-active /UI/PausePanel off"},
+         &C::SetActive, "set-active /UI/PausePanel on   (in FarmerGamePlay)"},
         {"place", 2, 2, "place PATH MARKERPATH",
          "move PATH to the marker's position, then turn it to its rotation", &C::Place,
-         "place /Player /Markers/Start"},
+         "place /OnFoot/Man /Markers/ThirdpersonPosL1   (in FarmerGamePlay)"},
         {"drive", 3, 66, "drive PATH MARKER [MARKER...] SPEED",
          "move PATH to each marker in turn at SPEED units a second of game time, facing its way",
-         &C::Drive, "drive /Player /Markers/A /Markers/B 12"},
+         &C::Drive,
+         "drive /Vehicles/Tractor /Level6/Route/FinishLine 12   (in FarmerGamePlay, level 6)"},
         {"tree", 0, 1, "tree [PATH]",
          "list the objects (below PATH, or every one) with their activity and components", &C::Tree,
-         "tree /Canvas"},
+         "tree /Canvas/MainPanel   (in Menu)"},
         {"state", 0, 1, "state [PATH]",
          "print activity, transform and every component's fields of an object; without PATH, "
          "the game's summary (HUD texts and panels)",
-         &C::State, "state /Player"},
+         &C::State, "state /Director   (in FarmerGamePlay)"},
         {"prefs", 0, 0, "prefs", "print every key of the preference store", &C::Prefs, "prefs"},
         {"scene", 0, 0, "scene", "print the active scene", &C::SceneInfo, "scene"},
         {"summary", 0, 0, "summary",
@@ -199,9 +200,11 @@ std::string_view CommandInterpreter::CommandHelp() {
             if (!c.example.empty())
                 t += std::string(30, ' ') + "e.g. " + std::string(c.example) + "\n";
         }
-        t += "  PATH is an object path such as /Canvas/Play, active or not. Frame time is game\n"
-             "  time at time scale 1; waits end even while the time scale is 0. VALUE is a\n"
-             "  number, true, false or a (quoted) string for an operation that takes one.\n";
+        t += "  PATH is an object path such as /Canvas/MainPanel/Play, active or not; tree lists\n"
+             "  them. An example marked (in SCENE) works in that scene: play on to it, or start\n"
+             "  there with --scene SCENE (and --level N for a level). Frame time is game time at\n"
+             "  time scale 1; waits end even while the time scale is 0. VALUE is a number, true,\n"
+             "  false or a (quoted) string for an operation that takes one.\n";
         return t;
     }();
     return text;
