@@ -9,6 +9,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
 #include "platform/time/Time.h"
@@ -75,6 +76,7 @@ void StartEngine(const RunPlan& plan) {
         Services::UseGameTime(true);
     RemoteConfig::DefaultInstance().SetSource(plan.remoteConfig);
     PrefsStore::Open(plan.prefs);
+    Analytics::SetLogPath(Analytics::LogPathBeside(plan.prefs));
     SceneManager::SetContentRoot(plan.content);
 }
 

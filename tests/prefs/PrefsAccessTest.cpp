@@ -54,7 +54,9 @@ TEST_F(PrefsAccessTest, StoreThatStaysLockedIsKeptInMemoryAndLeftUntouched) {
         const auto original = ReadFile(path_);
         Log::Reset();
 
+        const auto start = std::chrono::steady_clock::now();
         PrefsStore::Open(path_, 50ms);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms) << "given up before the wait";
         EXPECT_EQ(Errors(), std::vector<std::string>{Described() +
                                                      " stayed locked by another program for 50 ms "
                                                      "(database is locked); keeping preferences in "

@@ -150,9 +150,17 @@ TEST_F(PrefsRecoveryTest, MovingAsideNeverReplacesAnEarlierCopy) {
 
 TEST_F(PrefsRecoveryTest, UnopenablePathIsReportedAndPrefsStayInMemory) {
     WriteFile(dir_.Path() / "plain file", "");
-    const std::pair<fs::path, const char*> cases[] = {
+    fs::create_symlink("loop b", dir_.Path() / "loop a");
+    fs::create_symlink("loop a", dir_.Path() / "loop b");
+    fs::create_symlink("gone/prefs.sqlite", dir_.Path() / "dangling");
+    const auto nowhere = "it is a symbolic link to \"" +
+                         (dir_.Path() / "gone/prefs.sqlite").string() +
+                         "\", whose folder does not exist";
+    const std::pair<fs::path, std::string> cases[] = {
         {path_, "it is a directory"},
         {dir_.Path() / "plain file" / "prefs.sqlite", "cannot create"},
+        {dir_.Path() / "loop a", "its symbolic links form a loop"},
+        {dir_.Path() / "dangling", nowhere},
     };
     fs::create_directories(path_);
     for (const auto& [path, reason] : cases) {
@@ -172,6 +180,7 @@ TEST_F(PrefsRecoveryTest, UnopenablePathIsReportedAndPrefsStayInMemory) {
         EXPECT_EQ(Errors().size(), 1u);
     }
     EXPECT_TRUE(fs::is_empty(path_));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "gone")) << "nothing is made where the link points";
 }
 
 // The child reports each finished flush with 'f', the start of the large flush with 'B' and its

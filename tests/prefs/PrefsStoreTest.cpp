@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -160,21 +161,31 @@ TEST_F(PrefsTest, SettingTheSameValueWritesNothing) {
     EXPECT_EQ(Bits(PlayerPrefs::GetFloat("float")), Bits(-0.0f));
 }
 
-TEST_F(PrefsTest, FailedWriteStaysPendingUntilAFlushSucceeds) {
+TEST_F(PrefsTest, WriteThatMeetsALockStaysPendingUntilAFlushSucceeds) {
+    using namespace std::chrono_literals;
+    PrefsStore::Close();
+    PrefsStore::Open(path_, 100ms);
     PlayerPrefs::SetInt("before", 1);
     PrefsStore::Flush();
     const auto locker = OpenSqlite(path_);
     ExecSql(locker.get(), "BEGIN IMMEDIATE");
 
+    // Another game holding the store for a few frames is no fault worth a word.
     PlayerPrefs::SetInt("during", 2);
     PlayerPrefs::DeleteKey("before");
+    const auto lockedAt = std::chrono::steady_clock::now();
     PrefsStore::Flush();
+    PrefsStore::Flush();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+
+    while (std::chrono::steady_clock::now() - lockedAt < 100ms)
+        PrefsStore::Flush();
     PrefsStore::Flush();
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u) << "a failure repeated every frame is logged once";
     EXPECT_EQ(errors[0], "Preference store \"" + path_.string() +
-                             "\" could not be written (database is locked); keeping 2 changed "
-                             "keys for the next flush");
+                             "\" stayed locked by another program for 100 ms (database is "
+                             "locked); keeping 2 changed keys for the next flush");
     EXPECT_EQ(PlayerPrefs::GetInt("during"), 2);
 
     ExecSql(locker.get(), "ROLLBACK");

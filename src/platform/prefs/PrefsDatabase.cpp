@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -186,6 +187,27 @@ std::string WhyNotWritable(const std::filesystem::path& path) {
     return {};
 }
 
+// How long a lock conflict that SQLite reported at once is left to clear before the next try.
+constexpr PrefsDatabase::Duration kRetryPause{2};
+
+// Calls `attempt` with the time left of `busyTimeout` until it meets no lock conflict or the time
+// is up. SQLite waits for most locks itself, but reports some conflicts at once (two connections
+// switching a new file to write-ahead logging, a stale read snapshot): those are tried again
+// from the start, in a fresh transaction.
+template <typename Attempt> auto WhileLocked(PrefsDatabase::Duration busyTimeout, Attempt attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + busyTimeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<PrefsDatabase::Duration>(deadline - Clock::now());
+        auto result = attempt(std::max(left, PrefsDatabase::Duration::zero()));
+        const auto now = Clock::now();
+        if (result.problem != PrefsProblem::Busy || now >= deadline)
+            return result;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kRetryPause, deadline - now));
+    }
+}
+
 } // namespace
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
@@ -223,6 +245,11 @@ void PrefsDatabase::Reject(std::unique_ptr<PrefsDatabase> database) {
 
 PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& path,
                                               Duration busyTimeout) {
+    return WhileLocked(busyTimeout, [&path](Duration wait) { return TryOpen(path, wait); });
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::TryOpen(const std::filesystem::path& path,
+                                                 Duration busyTimeout) {
     std::error_code ec;
     if (auto reason = WhyNotWritable(path); !reason.empty()) {
         if (std::filesystem::exists(path, ec))
@@ -353,8 +380,13 @@ Failure PrefsDatabase::Load(PrefMap& values) {
         });
 }
 
-std::string PrefsDatabase::Write(const std::set<std::string>& keys, const PrefMap& values,
-                                 Duration busyTimeout) {
+Failure PrefsDatabase::Write(const std::set<std::string>& keys, const PrefMap& values,
+                             Duration busyTimeout) {
+    return WhileLocked(busyTimeout, [&](Duration wait) { return TryWrite(keys, values, wait); });
+}
+
+Failure PrefsDatabase::TryWrite(const std::set<std::string>& keys, const PrefMap& values,
+                                Duration busyTimeout) {
     sqlite3_busy_timeout(db_.get(), static_cast<int>(busyTimeout.count()));
     if (!Run(begin_.get()))
         return Abandon();
@@ -372,7 +404,7 @@ std::string PrefsDatabase::Write(const std::set<std::string>& keys, const PrefMa
 bool PrefsDatabase::Run(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
-        error_ = sqlite3_errmsg(db_.get());
+        failure_ = LastFailure(db_.get());
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE;
@@ -394,7 +426,7 @@ bool PrefsDatabase::Upsert(const std::string& key, const PrefValue& value) {
         }
     }
     if (rc != SQLITE_OK) {
-        error_ = sqlite3_errmsg(db_.get());
+        failure_ = LastFailure(db_.get());
         sqlite3_clear_bindings(statement);
         return false;
     }
@@ -403,16 +435,16 @@ bool PrefsDatabase::Upsert(const std::string& key, const PrefValue& value) {
 
 bool PrefsDatabase::Remove(const std::string& key) {
     if (sqlite3_bind_blob64(remove_.get(), 1, key.data(), key.size(), SQLITE_STATIC) != SQLITE_OK) {
-        error_ = sqlite3_errmsg(db_.get());
+        failure_ = LastFailure(db_.get());
         return false;
     }
     return Run(remove_.get());
 }
 
-std::string PrefsDatabase::Abandon() {
+Failure PrefsDatabase::Abandon() {
     if (sqlite3_get_autocommit(db_.get()) == 0)
         sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    return std::exchange(error_, {});
+    return std::exchange(failure_, {});
 }
 
 } // namespace engine

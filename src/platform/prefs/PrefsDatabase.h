@@ -44,22 +44,22 @@ public:
         PrefsProblem problem = PrefsProblem::None;
     };
 
-    // Creates the file if it is absent. A lock held by another connection is waited for up to
-    // `busyTimeout`. Nothing is written to a file that turns out to be unusable.
-    [[nodiscard]] static OpenResult Open(const std::filesystem::path& path, Duration busyTimeout);
-
-    // Writes the current value of each key, deleting the keys absent from `values`, in one
-    // transaction, waiting up to `busyTimeout` for a lock. Returns the reason on failure, in
-    // which case the file is unchanged.
-    [[nodiscard]] std::string Write(const std::set<std::string>& keys, const PrefMap& values,
-                                    Duration busyTimeout);
-
     // A failed step: the reason and what kind of failure it is.
     struct Failure {
         PrefsProblem problem = PrefsProblem::None;
         std::string reason;
         explicit operator bool() const { return problem != PrefsProblem::None; }
     };
+
+    // Creates the file if it is absent. Every lock conflict is retried until `busyTimeout` has
+    // passed. Nothing is written to a file that turns out to be unusable.
+    [[nodiscard]] static OpenResult Open(const std::filesystem::path& path, Duration busyTimeout);
+
+    // Writes the current value of each key, deleting the keys absent from `values`, in one
+    // transaction, retrying every lock conflict until `busyTimeout` has passed. On failure the
+    // file is unchanged.
+    [[nodiscard]] Failure Write(const std::set<std::string>& keys, const PrefMap& values,
+                                Duration busyTimeout);
 
 private:
     struct CloseDatabase {
@@ -76,6 +76,8 @@ private:
     [[nodiscard]] static std::unique_ptr<PrefsDatabase>
     Connect(const std::string& name, int flags, Duration busyTimeout, Failure& failure);
     static void Reject(std::unique_ptr<PrefsDatabase> database);
+    [[nodiscard]] static OpenResult TryOpen(const std::filesystem::path& path,
+                                            Duration busyTimeout);
     [[nodiscard]] static OpenResult OpenReadOnly(const std::filesystem::path& path,
                                                  Duration busyTimeout, std::string why);
     [[nodiscard]] Failure CheckAndLoad(PrefMap& values);
@@ -84,10 +86,12 @@ private:
     [[nodiscard]] Failure CreateTable(PrefMap& values);
     [[nodiscard]] Failure Load(PrefMap& values);
     [[nodiscard]] Failure PrepareStatements();
+    [[nodiscard]] Failure TryWrite(const std::set<std::string>& keys, const PrefMap& values,
+                                   Duration busyTimeout);
     [[nodiscard]] bool Run(sqlite3_stmt* statement);
     [[nodiscard]] bool Upsert(const std::string& key, const PrefValue& value);
     [[nodiscard]] bool Remove(const std::string& key);
-    [[nodiscard]] std::string Abandon();
+    [[nodiscard]] Failure Abandon();
 
     // Declared first so the statements are finalized before the connection closes.
     std::unique_ptr<sqlite3, CloseDatabase> db_;
@@ -95,7 +99,7 @@ private:
     Statement commit_;
     Statement upsert_;
     Statement remove_;
-    std::string error_;  // why the last statement failed
+    Failure failure_;    // why the last statement failed
     bool fresh_ = false; // the file had no tables yet
 };
 

@@ -33,6 +33,8 @@ struct StoreState {
     fs::path path;
     std::chrono::milliseconds busyTimeout = PrefsStore::kBusyTimeout;
     std::string lastWriteError; // a failure that repeats every frame is logged once
+    // When the first of the flushes that have met a lock since the last write began.
+    std::optional<std::chrono::steady_clock::time_point> lockedSince;
 };
 
 // A frame's flush waits only briefly for a lock: what it could not write is retried at the next.
@@ -95,12 +97,32 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     }
 }
 
+// The file a chain of symbolic links that leads nowhere ends at.
+fs::path LinkTarget(fs::path link) {
+    std::error_code ec;
+    while (fs::is_symlink(fs::symlink_status(link, ec))) {
+        const auto next = fs::read_symlink(link, ec);
+        if (ec)
+            break;
+        link = next.is_absolute() ? next : link.parent_path() / next;
+    }
+    return link;
+}
+
 // Returns why the path cannot hold a store, or an empty string.
 std::string PrepareLocation(const fs::path& path) {
     std::error_code ec;
     if (path.has_parent_path() && !fs::create_directories(path.parent_path(), ec) && ec)
         return "cannot create " + Quoted(path.parent_path()) + ": " + ec.message();
     const auto status = fs::status(path, ec);
+    // SQLite follows links, and where they lead nowhere it only says it cannot open the file.
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        return "its symbolic links form a loop";
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(path, ec))) {
+        const auto target = LinkTarget(path);
+        if (!fs::is_directory(target.parent_path(), ec))
+            return "it is a symbolic link to " + Quoted(target) + ", whose folder does not exist";
+    }
     if (fs::exists(status) && !fs::is_regular_file(status))
         return fs::is_directory(status) ? "it is a directory" : "it is not a regular file";
     return {};
@@ -109,6 +131,12 @@ std::string PrepareLocation(const fs::path& path) {
 void ReportMemoryOnly(const fs::path& path, const std::string& reason) {
     Debug::LogError(Described(path) + " cannot be opened (" + reason +
                     "); keeping preferences in memory only");
+}
+
+std::string StayedLocked(const fs::path& path, std::chrono::milliseconds busyTimeout,
+                         const std::string& reason) {
+    return Described(path) + " stayed locked by another program for " +
+           std::to_string(busyTimeout.count()) + " ms (" + reason + ")";
 }
 
 constexpr const char* kLeftUntouched =
@@ -125,9 +153,7 @@ void ReportProblem(const fs::path& path, const PrefsDatabase::OpenResult& result
                           "); changes will not be saved");
         return;
     case PrefsProblem::Busy:
-        Debug::LogError(Described(path) + " stayed locked by another program for " +
-                        std::to_string(busyTimeout.count()) + " ms (" + result.error + ")" +
-                        kLeftUntouched);
+        Debug::LogError(StayedLocked(path, busyTimeout, result.error) + kLeftUntouched);
         return;
     case PrefsProblem::Foreign:
         Debug::LogError(Described(path) + " is not a preference store (" + result.error + ")" +
@@ -166,6 +192,19 @@ std::unique_ptr<PrefsDatabase> OpenDatabase(const fs::path& path, PrefMap& value
     return std::move(result.database);
 }
 
+// What to say of a failed write, or "" while a lock has held the writes up for less than the busy
+// time-out: another game sharing the store may hold it for a moment.
+std::string WriteFailure(StoreState& state, const PrefsDatabase::Failure& failure,
+                         std::chrono::steady_clock::time_point start) {
+    if (failure.problem != PrefsProblem::Busy)
+        return Described(state.path) + " could not be written (" + failure.reason + ")";
+    if (!state.lockedSince)
+        state.lockedSince = start;
+    if (std::chrono::steady_clock::now() - *state.lockedSince < state.busyTimeout)
+        return {};
+    return StayedLocked(state.path, state.busyTimeout, failure.reason);
+}
+
 } // namespace
 
 void PrefsStore::Open(const fs::path& path, std::chrono::milliseconds busyTimeout) {
@@ -188,17 +227,21 @@ void PrefsStore::Write(std::chrono::milliseconds busyTimeout) {
     auto& state = State();
     if (!state.database || state.dirty.empty())
         return;
-    auto error = state.database->Write(state.dirty, state.values, busyTimeout);
-    if (error.empty()) {
+    const auto start = std::chrono::steady_clock::now();
+    auto failure = state.database->Write(state.dirty, state.values, busyTimeout);
+    if (!failure) {
         state.dirty.clear();
+        state.lockedSince.reset();
         if (!state.lastWriteError.empty())
             Debug::Log(Described(state.path) + " written again");
         state.lastWriteError.clear();
         return;
     }
-    if (error != state.lastWriteError)
-        Debug::LogError(Described(state.path) + " could not be written (" + error + "); keeping " +
-                        std::to_string(state.dirty.size()) + " changed keys for the next flush");
+    auto error = WriteFailure(state, failure, start);
+    if (error.empty() || error == state.lastWriteError)
+        return;
+    Debug::LogError(error + "; keeping " + std::to_string(state.dirty.size()) +
+                    " changed keys for the next flush");
     state.lastWriteError = std::move(error);
 }
 

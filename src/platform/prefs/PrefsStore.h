@@ -22,7 +22,8 @@ public:
     static void Open(const std::filesystem::path& path,
                      std::chrono::milliseconds busyTimeout = kBusyTimeout);
     static void OpenInMemory();
-    // What a frame changed; a write that meets a lock is retried at the next flush.
+    // What a frame changed; a write that meets a lock is retried at the next flush, and reported
+    // only once the lock has held the writes up for the busy time-out.
     static void Flush();
     // Writes what is left, waiting for a lock up to the busy time-out.
     static void Close();

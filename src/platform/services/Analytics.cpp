@@ -18,6 +18,8 @@ namespace engine {
 
 namespace {
 
+constexpr const char* kLogName = "analytics.jsonl";
+
 std::optional<std::filesystem::path>& PathOverride() {
     static std::optional<std::filesystem::path> path;
     return path;
@@ -54,7 +56,11 @@ std::filesystem::path Analytics::LogPath() {
 }
 
 std::filesystem::path Analytics::DefaultLogPath() {
-    return UserDataFolder() / "analytics.jsonl";
+    return UserDataFolder() / kLogName;
+}
+
+std::filesystem::path Analytics::LogPathBeside(const std::filesystem::path& store) {
+    return store.parent_path() / kLogName;
 }
 
 void Analytics::Reset() {

@@ -17,6 +17,8 @@ public:
     [[nodiscard]] static std::filesystem::path LogPath();
     // farmgame/analytics.jsonl in $XDG_DATA_HOME, else in ~/.local/share.
     [[nodiscard]] static std::filesystem::path DefaultLogPath();
+    // The log in the folder of a preference store, so that a run given one writes nowhere else.
+    [[nodiscard]] static std::filesystem::path LogPathBeside(const std::filesystem::path& store);
     // Back to the default path.
     static void Reset();
 };
