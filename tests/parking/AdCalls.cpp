@@ -25,4 +25,18 @@ bool TopLeftBannerRequested() {
     });
 }
 
+BannerSizeDp NewestAdaptiveBanner() {
+    auto calls = engine::AdNetwork::Calls();
+    auto it = std::find_if(calls.rbegin(), calls.rend(), [](const auto& c) {
+        return c.kind == engine::AdCallKind::CreateBanner &&
+               c.size.kind == engine::AdSize::Kind::AnchoredAdaptive;
+    });
+    return it == calls.rend() ? BannerSizeDp{} : BannerSizeDp{it->size.width, it->size.height};
+}
+
+ScreenSidesDp DeviceScreenSides() {
+    auto settings = engine::AdNetwork::Settings();
+    return {settings.screenShortSideDp, settings.screenLongSideDp};
+}
+
 } // namespace parking_test

@@ -343,47 +343,35 @@ TEST_F(AdNetworkThreaded, ResetDropsUndeliveredWorkAndEndsLiveAdverts) {
 
 } // namespace
 
-TEST(AdSize, AnchoredAdaptiveFollowsTheOrientation) {
+// Adaptive sizes follow the screen as the game turns it.
+TEST(AdSize, AnchoredAdaptiveFollowsTheScreenOrientation) {
     AdNetwork::Reset();
-    EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width,
-              AdNetwork::ScreenWidthDp());
-    auto landscape = AdSize::CurrentOrientationAnchoredAdaptive(500);
-    auto settings = AdNetwork::Settings();
-    settings.orientation = ScreenOrientation::Portrait;
-    AdNetwork::SetSettings(settings);
-    auto portrait = AdSize::CurrentOrientationAnchoredAdaptive(500);
-    EXPECT_EQ(landscape.width, 500);
-    EXPECT_EQ(portrait.width, 500);
-    EXPECT_LT(landscape.height, portrait.height);
-    EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width,
-              settings.screenShortSideDp);
-    EXPECT_FALSE(AdSize::CurrentOrientationAnchoredAdaptive(-5).IsValid());
-    EXPECT_TRUE(AdSize::SmartBanner().IsValid());
-    AdNetwork::Reset();
-}
-
-// The network lays banners out for the device screen's own orientation.
-TEST(AdSize, FullWidthIsTheScreenSideTheDeviceOrientationPutsOnTop) {
-    AdNetwork::Reset();
-    const auto defaults = AdNetwork::Settings();
-    EXPECT_EQ(defaults.orientation, Screen::orientation());
+    const auto settings = AdNetwork::Settings();
     const struct {
         ScreenOrientation orientation;
-        int widthDp;
+        int fullWidthDp;
     } cases[] = {
-        {ScreenOrientation::Portrait, defaults.screenShortSideDp},
-        {ScreenOrientation::PortraitUpsideDown, defaults.screenShortSideDp},
-        {ScreenOrientation::LandscapeLeft, defaults.screenLongSideDp},
-        {ScreenOrientation::LandscapeRight, defaults.screenLongSideDp},
+        {ScreenOrientation::Portrait, settings.screenShortSideDp},
+        {ScreenOrientation::PortraitUpsideDown, settings.screenShortSideDp},
+        {ScreenOrientation::LandscapeLeft, settings.screenLongSideDp},
+        {ScreenOrientation::LandscapeRight, settings.screenLongSideDp},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
         Screen::SetOrientation(c.orientation);
-        auto settings = defaults;
-        settings.orientation = Screen::orientation();
-        AdNetwork::SetSettings(settings);
-        EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width, c.widthDp)
-            << static_cast<int>(c.orientation);
+        EXPECT_EQ(AdNetwork::ScreenWidthDp(), c.fullWidthDp);
+        EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width,
+                  c.fullWidthDp);
+        const auto custom = AdSize::CurrentOrientationAnchoredAdaptive(500);
+        EXPECT_EQ(custom.width, 500);
+        // Standing up a banner of one width is taller than lying down.
+        Screen::SetOrientation(IsPortrait(c.orientation) ? ScreenOrientation::LandscapeLeft
+                                                         : ScreenOrientation::Portrait);
+        const auto turned = AdSize::CurrentOrientationAnchoredAdaptive(500);
+        EXPECT_EQ(IsPortrait(c.orientation), custom.height > turned.height);
     }
+    EXPECT_FALSE(AdSize::CurrentOrientationAnchoredAdaptive(-5).IsValid());
+    EXPECT_TRUE(AdSize::SmartBanner().IsValid());
     Screen::Reset();
     AdNetwork::Reset();
 }

@@ -1,5 +1,7 @@
 #include "platform/services/AdNetworkState.h"
 
+#include "platform/render/Screen.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -108,8 +110,8 @@ void AdNetwork::SetSettings(AdNetworkSettings settings) {
 
 int AdNetwork::ScreenWidthDp() {
     auto settings = Settings();
-    return IsPortrait(settings.orientation) ? settings.screenShortSideDp
-                                            : settings.screenLongSideDp;
+    return IsPortrait(Screen::orientation()) ? settings.screenShortSideDp
+                                             : settings.screenLongSideDp;
 }
 
 bool AdNetwork::IsNetworkThread() {

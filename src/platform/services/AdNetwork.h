@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/render/Screen.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/FullScreenAd.h"
@@ -27,7 +26,7 @@ struct AdNetworkSettings {
     Reward reward{"Reward", 1.0};
     AdValue paidValue{1000, "USD"};
     std::uint32_t seed = 1; // of the fill decisions
-    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    // The device screen's sides; which one lies on top is the Screen's orientation.
     int screenShortSideDp = 411;
     int screenLongSideDp = 891;
 };
@@ -83,7 +82,7 @@ public:
 
     [[nodiscard]] static AdNetworkSettings Settings();
     static void SetSettings(AdNetworkSettings settings);
-    // Current screen width in dp for the orientation in the settings.
+    // The screen's width in dp in its current orientation.
     [[nodiscard]] static int ScreenWidthDp();
 
     [[nodiscard]] static bool IsNetworkThread();
