@@ -1,13 +1,14 @@
 #include "AdCalls.h"
 
 #include "platform/services/AdNetwork.h"
+#include "platform/testing/AdNetworkTesting.h"
 
 #include <algorithm>
 
 namespace parking_test {
 
 void ListenToNoAdvert() {
-    engine::AdNetwork::SetManual(true);
+    engine::AdNetworkTesting::SetManual(true);
 }
 
 int InterstitialLoads() {
