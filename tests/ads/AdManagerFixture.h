@@ -3,6 +3,7 @@
 #include "AdsManager/AdmobAdManager.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/testing/AdNetworkTesting.h"
 #include "platform/testing/World.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ inline Json FullFields() {
 // A world with the ad network in manual mode: nothing loads or plays until the test says so.
 class AdManagerTest : public ::testing::Test {
 protected:
-    AdManagerTest() { engine::AdNetwork::SetManual(true); }
+    AdManagerTest() { engine::AdNetworkTesting::SetManual(true); }
 
     // A scene with one manager on "/Ads" (its no-network panel "/Ads/NoNet", inactive; a null
     // "noNetPanel" leaves the field unset).
@@ -56,24 +57,25 @@ protected:
         world_.StepFrames(1);
     }
     void Initialise() {
-        ASSERT_TRUE(engine::AdNetwork::CompleteInitialization());
+        ASSERT_TRUE(engine::AdNetworkTesting::CompleteInitialization());
         Deliver();
     }
     // Completes the oldest pending load of the format; the new advert's (or view's) id.
     int Complete(AdFormat format) {
-        int load = engine::AdNetwork::FindPendingLoad(format);
+        int load = engine::AdNetworkTesting::FindPendingLoad(format);
         EXPECT_NE(load, 0) << "no pending load of " << engine::AdFormatName(format);
-        int id = engine::AdNetwork::CompleteLoad(load);
+        int id = engine::AdNetworkTesting::CompleteLoad(load);
         Deliver();
         return id;
     }
     void Fail(AdFormat format, const std::string& message) {
-        int load = engine::AdNetwork::FindPendingLoad(format);
-        EXPECT_TRUE(engine::AdNetwork::FailLoad(load, {engine::AdErrorCode::NoFill, message}));
+        int load = engine::AdNetworkTesting::FindPendingLoad(format);
+        EXPECT_TRUE(
+            engine::AdNetworkTesting::FailLoad(load, {engine::AdErrorCode::NoFill, message}));
         Deliver();
     }
     void Fire(int adId, engine::AdEvent event) {
-        EXPECT_TRUE(engine::AdNetwork::FireEvent(adId, event));
+        EXPECT_TRUE(engine::AdNetworkTesting::FireEvent(adId, event));
         Deliver();
     }
 

@@ -1,6 +1,7 @@
 #include "AdManagerFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/testing/AdNetworkTesting.h"
 #include "platform/time/Time.h"
 
 using namespace engine;
@@ -19,7 +20,7 @@ TEST_F(AdmobAdManagerThreaded, InitialisationLoadsEachFormatInOrder) {
     EXPECT_TRUE(manager.gameObject().IsPersistent());
     EXPECT_EQ(Count(AdCallKind::Load), 0) << "nothing loads before the network is ready";
 
-    ASSERT_TRUE(AdNetwork::CompleteInitialization());
+    ASSERT_TRUE(AdNetworkTesting::CompleteInitialization());
     ASSERT_TRUE(AdNetwork::WaitIdle());
     EXPECT_TRUE(world_.Messages().empty()) << "the completion waits for the main thread";
     EXPECT_EQ(Count(AdCallKind::Load), 0);
@@ -71,7 +72,7 @@ TEST_F(AdmobAdManagerThreaded, ShownInterstitialThatCannotShowIsKeptUntilAnEvent
     EXPECT_EQ(manager._interstitialAd->Id(), adId);
 
     auto from = world_.Messages().size();
-    ASSERT_TRUE(AdNetwork::FireFailedToShow(adId, {AdErrorCode::Internal, "internal"}));
+    ASSERT_TRUE(AdNetworkTesting::FireFailedToShow(adId, {AdErrorCode::Internal, "internal"}));
     Deliver();
     EXPECT_EQ(LinesSince(from), (std::vector<std::string>{"fail To load", "loading intersitial ad",
                                                           "intersitial ad fail to load"}));
@@ -85,7 +86,7 @@ TEST_F(AdmobAdManagerThreaded, ExpiredInterstitialIsReplacedByTheNextShowRequest
     auto& manager = Build();
     manager.LoadInterstitialAd();
     int adId = Complete(AdFormat::Interstitial);
-    ASSERT_TRUE(AdNetwork::Expire(adId));
+    ASSERT_TRUE(AdNetworkTesting::Expire(adId));
 
     manager.ShowAdmobInterstitialAd();
     EXPECT_EQ(Count(AdCallKind::Show), 0);
@@ -214,7 +215,7 @@ TEST_F(AdmobAdManagerThreaded, AppOpenFailureToShowLoadsAnother) {
     auto& manager = Build();
     Initialise();
     int adId = Complete(AdFormat::AppOpen);
-    ASSERT_TRUE(AdNetwork::FireFailedToShow(adId, {AdErrorCode::Internal, "busy screen"}));
+    ASSERT_TRUE(AdNetworkTesting::FireFailedToShow(adId, {AdErrorCode::Internal, "busy screen"}));
     Deliver();
     EXPECT_TRUE(
         world_.Logged("App open ad failed to open full screen content with error : busy screen"));

@@ -1,4 +1,5 @@
 #include "AdManagerFixture.h"
+#include "platform/testing/AdNetworkTesting.h"
 
 using namespace engine;
 using namespace ads_test;
@@ -138,8 +139,8 @@ TEST_F(AdmobBannersThreaded, FailedBannerIsReplacedOnTheNextShow) {
 TEST_F(AdmobBannersThreaded, EventOfAReplacedViewChangesNoSlot) {
     auto& manager = Build();
     manager.ShowAdMobBannerTop();
-    int load = AdNetwork::FindPendingLoad(AdFormat::Banner);
-    AdNetwork::CompleteLoad(load);
+    int load = AdNetworkTesting::FindPendingLoad(AdFormat::Banner);
+    AdNetworkTesting::CompleteLoad(load);
     ASSERT_TRUE(AdNetwork::WaitIdle()); // the loaded report waits in the main-thread queue
     manager.ShowAdMobBannerTop();       // ... while the slot takes a new view
     world_.StepFrames(1);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/testing/AdNetworkTesting.h"
 
 #include <functional>
 
@@ -55,8 +56,8 @@ TEST_F(AdmobRewardedThreaded, RewardedActionRunsBeforeTheLogOncePerReward) {
     auto& manager = Ready();
     manager.Show_RewardedVideoAd_RewardedIntersitialAd([] { Debug::Log("credited"); });
     auto from = world_.Messages().size();
-    ASSERT_TRUE(AdNetwork::GrantReward(rewarded_, {"coins", 5}));
-    ASSERT_TRUE(AdNetwork::GrantReward(rewarded_, {"coins", 1000000}));
+    ASSERT_TRUE(AdNetworkTesting::GrantReward(rewarded_, {"coins", 5}));
+    ASSERT_TRUE(AdNetworkTesting::GrantReward(rewarded_, {"coins", 1000000}));
     Deliver();
     EXPECT_EQ(LinesSince(from),
               (std::vector<std::string>{
@@ -74,7 +75,7 @@ TEST_F(AdmobRewardedThreaded, RewardedInterstitialLogsAndClearsItsFlagBeforeTheA
         Debug::Log(manager.isLoadedRewardedIntersitialAd ? "flag still set" : "flag cleared");
     });
     auto from = world_.Messages().size();
-    ASSERT_TRUE(AdNetwork::GrantReward(adId, {"coins", 2.5}));
+    ASSERT_TRUE(AdNetworkTesting::GrantReward(adId, {"coins", 2.5}));
     Deliver();
     EXPECT_EQ(LinesSince(from),
               (std::vector<std::string>{
@@ -89,7 +90,7 @@ TEST_F(AdmobRewardedThreaded, RewardOutlivingItsSceneStillCredits) {
         [] { PlayerPrefs::SetInt("TotalCash", PlayerPrefs::GetInt("TotalCash") + 1000); });
     world_.LoadSceneText(R"({"objects": [{"name": "GameLike"}]})", "Game");
     world_.StepFrames(1);
-    ASSERT_TRUE(AdNetwork::GrantReward(rewarded_, {"coins", 1}));
+    ASSERT_TRUE(AdNetworkTesting::GrantReward(rewarded_, {"coins", 1}));
     Deliver();
     EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 1000);
 }
@@ -107,7 +108,7 @@ TEST_F(AdmobRewardedThreaded, RewardedReloadsWhenClosedOrFailedToShow) {
 
     int next = Complete(AdFormat::Rewarded);
     manager.wentToBackground = true;
-    ASSERT_TRUE(AdNetwork::FireFailedToShow(next, {AdErrorCode::Internal, "oops"}));
+    ASSERT_TRUE(AdNetworkTesting::FireFailedToShow(next, {AdErrorCode::Internal, "oops"}));
     Deliver();
     EXPECT_EQ(world_.Messages(LogLevel::Error),
               std::vector<std::string>{
@@ -121,10 +122,10 @@ TEST_F(AdmobRewardedThreaded, RewardedOtherEventsOnlyLog) {
     manager.Show_RewardedVideoAd_RewardedIntersitialAd(CountReward());
     manager.wentToBackground = true;
     auto from = world_.Messages().size();
-    ASSERT_TRUE(AdNetwork::FirePaid(rewarded_, {1500, "EUR"}));
-    ASSERT_TRUE(AdNetwork::FireEvent(rewarded_, AdEvent::ImpressionRecorded));
-    ASSERT_TRUE(AdNetwork::FireEvent(rewarded_, AdEvent::Clicked));
-    ASSERT_TRUE(AdNetwork::FireEvent(rewarded_, AdEvent::Opened));
+    ASSERT_TRUE(AdNetworkTesting::FirePaid(rewarded_, {1500, "EUR"}));
+    ASSERT_TRUE(AdNetworkTesting::FireEvent(rewarded_, AdEvent::ImpressionRecorded));
+    ASSERT_TRUE(AdNetworkTesting::FireEvent(rewarded_, AdEvent::Clicked));
+    ASSERT_TRUE(AdNetworkTesting::FireEvent(rewarded_, AdEvent::Opened));
     Deliver();
     EXPECT_EQ(LinesSince(from),
               (std::vector<std::string>{
@@ -144,22 +145,23 @@ TEST_F(AdmobRewardedThreaded, RewardedInterstitialEventsAndTheFlagsTheyClear) {
         bool loadedAfter;
     };
     const Case cases[] = {
-        {"opened", [](int id) { return AdNetwork::FireEvent(id, AdEvent::Opened); },
+        {"opened", [](int id) { return AdNetworkTesting::FireEvent(id, AdEvent::Opened); },
          "Rewarded interstitial ad full screen content opened.", LogLevel::Info, true, true},
         {"paid",
          [](int id) {
-             return AdNetwork::FirePaid(id, {20, "USD"});
+             return AdNetworkTesting::FirePaid(id, {20, "USD"});
          },
          "Rewarded interstitial ad paid 20 USD.", LogLevel::Info, true, true},
-        {"impression", [](int id) { return AdNetwork::FireEvent(id, AdEvent::ImpressionRecorded); },
+        {"impression",
+         [](int id) { return AdNetworkTesting::FireEvent(id, AdEvent::ImpressionRecorded); },
          "Rewarded interstitial ad recorded an impression.", LogLevel::Info, true, true},
-        {"clicked", [](int id) { return AdNetwork::FireEvent(id, AdEvent::Clicked); },
+        {"clicked", [](int id) { return AdNetworkTesting::FireEvent(id, AdEvent::Clicked); },
          "Rewarded interstitial ad was clicked.", LogLevel::Info, false, true},
-        {"closed", [](int id) { return AdNetwork::FireEvent(id, AdEvent::Closed); },
+        {"closed", [](int id) { return AdNetworkTesting::FireEvent(id, AdEvent::Closed); },
          "Rewarded interstitial ad full screen content closed.", LogLevel::Info, true, false},
         {"failed to show",
          [](int id) {
-             return AdNetwork::FireFailedToShow(id, {AdErrorCode::Internal, "gone"});
+             return AdNetworkTesting::FireFailedToShow(id, {AdErrorCode::Internal, "gone"});
          },
          "Rewarded interstitial ad failed to open full screen content with error : gone",
          LogLevel::Error, true, true},
@@ -214,7 +216,7 @@ TEST_F(AdmobRewardedThreaded, RewardedInterstitialLoadsOnlyWhenNoneIsPendingOrSh
     manager.LoadRewardedInterstitialAd();
     EXPECT_EQ(Count(AdCallKind::Load, AdFormat::RewardedInterstitial), 1) << "one showable";
 
-    ASSERT_TRUE(AdNetwork::Expire(adId));
+    ASSERT_TRUE(AdNetworkTesting::Expire(adId));
     manager.LoadRewardedInterstitialAd();
     EXPECT_EQ(Count(AdCallKind::Load, AdFormat::RewardedInterstitial), 2);
     EXPECT_EQ(manager._rewardedInterstitialAd, nullptr);

@@ -4,6 +4,7 @@
 #include "FirebaseRemoteConfigManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/testing/AdNetworkTesting.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
 
@@ -29,7 +30,7 @@ using Json = nlohmann::json;
 class FrontendTest : public ::testing::Test {
 public:
     explicit FrontendTest(Json switches = Json::object()) {
-        engine::AdNetwork::SetManual(true);
+        engine::AdNetworkTesting::SetManual(true);
         Json managers = {{"objects",
                           {{{"name", "AdmobAdManager"},
                             {"components",

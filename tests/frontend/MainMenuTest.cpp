@@ -7,6 +7,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Screen.h"
+#include "platform/testing/AdNetworkTesting.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/SteeringMode.h"
 
@@ -311,10 +312,10 @@ protected:
     }
     // The rewarded advert loaded; its id.
     int Ready() {
-        EXPECT_TRUE(engine::AdNetwork::CompleteInitialization());
+        EXPECT_TRUE(engine::AdNetworkTesting::CompleteInitialization());
         Deliver();
-        int id = engine::AdNetwork::CompleteLoad(
-            engine::AdNetwork::FindPendingLoad(engine::AdFormat::Rewarded));
+        int id = engine::AdNetworkTesting::CompleteLoad(
+            engine::AdNetworkTesting::FindPendingLoad(engine::AdFormat::Rewarded));
         Deliver();
         return id;
     }
@@ -328,8 +329,8 @@ TEST_F(FreeCoinsThreaded, EachReportedRewardAddsAThousand) {
     int advert = Ready();
     PlayerPrefs::SetInt("TotalCash", 40);
     Tap("/Main/Free");
-    ASSERT_TRUE(engine::AdNetwork::GrantReward(advert, {"coins", 1}));
-    ASSERT_TRUE(engine::AdNetwork::GrantReward(advert, {"coins", 1}));
+    ASSERT_TRUE(engine::AdNetworkTesting::GrantReward(advert, {"coins", 1}));
+    ASSERT_TRUE(engine::AdNetworkTesting::GrantReward(advert, {"coins", 1}));
     Deliver();
     EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 2040);
     Step();
@@ -354,7 +355,7 @@ TEST_F(FreeCoinsThreaded, ARewardAfterTheMenuHasGoneStillCredits) {
     int advert = Ready();
     Tap("/Main/Free");
     Load(R"({"objects": [{"name": "Elsewhere"}]})", "Elsewhere");
-    ASSERT_TRUE(engine::AdNetwork::GrantReward(advert, {"coins", 1}));
+    ASSERT_TRUE(engine::AdNetworkTesting::GrantReward(advert, {"coins", 1}));
     Deliver();
     EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 1000);
     EXPECT_THAT(world.Messages(engine::LogLevel::Error), IsEmpty());

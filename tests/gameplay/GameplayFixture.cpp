@@ -1,11 +1,12 @@
 #include "GameplayFixture.h"
 
 #include "platform/services/AdNetwork.h"
+#include "platform/testing/AdNetworkTesting.h"
 
 namespace gameplay_test {
 
 GameplayTest::GameplayTest() {
-    engine::AdNetwork::SetManual(true);
+    engine::AdNetworkTesting::SetManual(true);
     auto diagnostics = world_.LoadSceneText(
         R"({"objects": [{"name": "Ads", "components": [
              {"type": "AdmobAdManager", "interstitialAdID": "inter-1"}]}]})",
@@ -24,9 +25,9 @@ int GameplayTest::InterstitialRequests() {
 
 void GameplayTest::CompleteInterstitialLoad() {
     ASSERT_TRUE(engine::AdNetwork::WaitIdle());
-    int load = engine::AdNetwork::FindPendingLoad(engine::AdFormat::Interstitial);
+    int load = engine::AdNetworkTesting::FindPendingLoad(engine::AdFormat::Interstitial);
     ASSERT_NE(load, 0);
-    engine::AdNetwork::CompleteLoad(load);
+    engine::AdNetworkTesting::CompleteLoad(load);
     ASSERT_TRUE(engine::AdNetwork::WaitIdle());
     world_.StepFrames(1);
 }

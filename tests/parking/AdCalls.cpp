@@ -1,13 +1,14 @@
 #include "AdCalls.h"
 
 #include "platform/services/AdNetwork.h"
+#include "platform/testing/AdNetworkTesting.h"
 
 #include <algorithm>
 
 namespace parking_test {
 
 void ListenToNoAdvert() {
-    engine::AdNetwork::SetManual(true);
+    engine::AdNetworkTesting::SetManual(true);
 }
 
 int InterstitialLoads() {
@@ -23,6 +24,20 @@ bool TopLeftBannerRequested() {
         return c.kind == engine::AdCallKind::CreateBanner &&
                c.position == engine::AdPosition::TopLeft;
     });
+}
+
+BannerSizeDp NewestAdaptiveBanner() {
+    auto calls = engine::AdNetwork::Calls();
+    auto it = std::find_if(calls.rbegin(), calls.rend(), [](const auto& c) {
+        return c.kind == engine::AdCallKind::CreateBanner &&
+               c.size.kind == engine::AdSize::Kind::AnchoredAdaptive;
+    });
+    return it == calls.rend() ? BannerSizeDp{} : BannerSizeDp{it->size.width, it->size.height};
+}
+
+ScreenSidesDp DeviceScreenSides() {
+    auto settings = engine::AdNetwork::Settings();
+    return {settings.screenShortSideDp, settings.screenLongSideDp};
 }
 
 } // namespace parking_test

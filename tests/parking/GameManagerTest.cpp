@@ -1,5 +1,6 @@
 #include "Scripts/GameManager.h"
 #include "AdCalls.h"
+#include "AdsManager/AdmobAdManager.h"
 #include "FirebaseRemoteConfigManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -180,6 +181,24 @@ TEST_F(GameManagerTest, HomeGoesBackToTheMenuInLandscape) {
     EXPECT_GT(Screen::width(), Screen::height());
     EXPECT_FALSE(Screen::autorotateToPortrait || Screen::autorotateToPortraitUpsideDown);
     EXPECT_TRUE(Screen::autorotateToLandscapeLeft && Screen::autorotateToLandscapeRight);
+}
+
+// Adaptive banners are "for the current orientation": the one the mode has turned the screen to.
+TEST_F(GameManagerTest, AdaptiveBannerIsSizedForPortraitInTheModeAndLandscapeAfterIt) {
+    Enter();
+    AdmobAdManager::instance->ShowAdmobAdpativeBannerTop();
+    const auto inMode = parking_test::NewestAdaptiveBanner();
+    Manager().LoadMenu();
+    world_.StepFrames(1);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Menu");
+    AdmobAdManager::instance->ShowAdmobAdpativeBannerTop();
+    const auto inMenu = parking_test::NewestAdaptiveBanner();
+
+    const auto sides = parking_test::DeviceScreenSides();
+    EXPECT_EQ(inMode.width, sides.shortSide) << "full width standing up is the short side";
+    EXPECT_EQ(inMenu.width, sides.longSide) << "full width lying down is the long side";
+    // Standing up, a banner takes a larger share of its width in height.
+    EXPECT_GT(inMode.height * inMenu.width, inMenu.height * inMode.width);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ads/AdManagerFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/testing/AdNetworkTesting.h"
 
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,7 @@ namespace {
 using engine::AdErrorCode;
 using engine::AdEvent;
 using engine::AdNetwork;
+using engine::AdNetworkTesting;
 
 double ChaosSeconds() {
     const char* text = std::getenv("GAME_CHAOS_SECONDS");
@@ -28,13 +30,13 @@ protected:
     // One frame of chaos: pending loads complete, fail or wait; the game asks for adverts;
     // known adverts get events at random, repeated or late.
     void ChaosFrame(AdmobAdManager& ads) {
-        for (const auto& load : AdNetwork::PendingLoads()) {
+        for (const auto& load : AdNetworkTesting::PendingLoads()) {
             const int roll = Percent();
             if (roll < 15) {
-                if (int id = AdNetwork::CompleteLoad(load.loadId))
+                if (int id = AdNetworkTesting::CompleteLoad(load.loadId))
                     adverts_.push_back(id);
             } else if (roll < 25) {
-                (void)AdNetwork::FailLoad(load.loadId, {RandomError(), "chaos"});
+                (void)AdNetworkTesting::FailLoad(load.loadId, {RandomError(), "chaos"});
             }
         }
         if (Percent() < 3)
@@ -43,7 +45,7 @@ protected:
         if (!adverts_.empty() && Percent() < 5)
             RandomEvent(adverts_[Pick(adverts_.size())]);
         if (Percent() < 1)
-            (void)AdNetwork::CompleteInitialization();
+            (void)AdNetworkTesting::CompleteInitialization();
         ASSERT_TRUE(AdNetwork::WaitIdle());
         world_.StepFrames(1);
     }
@@ -61,11 +63,11 @@ protected:
                 continue;
             }
             if (Percent() < 80) {
-                (void)AdNetwork::FireEvent(it->adId, AdEvent::Opened);
-                (void)AdNetwork::GrantReward(it->adId, {"Reward", 1.0});
-                (void)AdNetwork::FireEvent(it->adId, AdEvent::Closed);
+                (void)AdNetworkTesting::FireEvent(it->adId, AdEvent::Opened);
+                (void)AdNetworkTesting::GrantReward(it->adId, {"Reward", 1.0});
+                (void)AdNetworkTesting::FireEvent(it->adId, AdEvent::Closed);
             } else {
-                (void)AdNetwork::FireFailedToShow(it->adId, {RandomError(), "chaos"});
+                (void)AdNetworkTesting::FireFailedToShow(it->adId, {RandomError(), "chaos"});
             }
             it = answers_.erase(it);
         }
@@ -75,28 +77,28 @@ protected:
     void RandomEvent(int id) {
         switch (Pick(8)) {
         case 0:
-            (void)AdNetwork::FireEvent(id, AdEvent::Opened);
+            (void)AdNetworkTesting::FireEvent(id, AdEvent::Opened);
             break;
         case 1:
-            (void)AdNetwork::FireEvent(id, AdEvent::Closed);
+            (void)AdNetworkTesting::FireEvent(id, AdEvent::Closed);
             break;
         case 2:
-            (void)AdNetwork::FireEvent(id, AdEvent::ImpressionRecorded);
+            (void)AdNetworkTesting::FireEvent(id, AdEvent::ImpressionRecorded);
             break;
         case 3:
-            (void)AdNetwork::FireEvent(id, AdEvent::Clicked);
+            (void)AdNetworkTesting::FireEvent(id, AdEvent::Clicked);
             break;
         case 4:
-            (void)AdNetwork::FireFailedToShow(id, {RandomError(), "chaos"});
+            (void)AdNetworkTesting::FireFailedToShow(id, {RandomError(), "chaos"});
             break;
         case 5:
-            (void)AdNetwork::FirePaid(id, {1000, "USD"});
+            (void)AdNetworkTesting::FirePaid(id, {1000, "USD"});
             break;
         case 6:
-            (void)AdNetwork::GrantReward(id, {"Reward", 1.0});
+            (void)AdNetworkTesting::GrantReward(id, {"Reward", 1.0});
             break;
         default:
-            (void)AdNetwork::Expire(id);
+            (void)AdNetworkTesting::Expire(id);
             break;
         }
     }
@@ -118,9 +120,9 @@ protected:
 
     // Completes every pending load, and the loads those completions start.
     void CompleteEverything() {
-        for (int round = 0; round < 10 && !AdNetwork::PendingLoads().empty(); ++round) {
-            for (const auto& load : AdNetwork::PendingLoads())
-                (void)AdNetwork::CompleteLoad(load.loadId);
+        for (int round = 0; round < 10 && !AdNetworkTesting::PendingLoads().empty(); ++round) {
+            for (const auto& load : AdNetworkTesting::PendingLoads())
+                (void)AdNetworkTesting::CompleteLoad(load.loadId);
             Deliver();
         }
     }

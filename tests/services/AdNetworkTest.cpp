@@ -2,6 +2,7 @@
 #include "platform/render/Screen.h"
 
 #include "platform/services/MainThreadQueue.h"
+#include "platform/testing/AdNetworkTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST_F(AdNetworkThreaded, ExpiredOrDestroyedAdvertCannotBeShown) {
     expired.ad->Subscribe(trace_.Events("a "));
     destroyed.ad->Subscribe(trace_.Events("b "));
 
-    EXPECT_TRUE(AdNetwork::Expire(expired.ad->Id()));
+    EXPECT_TRUE(AdNetworkTesting::Expire(expired.ad->Id()));
     destroyed.ad->Destroy();
     EXPECT_FALSE(expired.ad->CanShowAd());
     EXPECT_FALSE(destroyed.ad->CanShowAd());
@@ -158,7 +159,7 @@ TEST_F(AdNetworkThreaded, ExpiredOrDestroyedAdvertCannotBeShown) {
     Idle();
     EXPECT_EQ(trace_.Lines(),
               (std::vector<std::string>{"loaded", "loaded", "a failed:The ad has expired."}));
-    EXPECT_FALSE(AdNetwork::FireEvent(destroyed.ad->Id(), AdEvent::Opened));
+    EXPECT_FALSE(AdNetworkTesting::FireEvent(destroyed.ad->Id(), AdEvent::Opened));
     EXPECT_TRUE(AdNetwork::ShownCounts().empty());
 }
 
@@ -189,7 +190,7 @@ TEST_F(AdNetworkThreaded, LoadsFailWithTheConfiguredTexts) {
 }
 
 TEST_F(AdNetworkThreaded, ManualModeWaitsForEveryStep) {
-    AdNetwork::SetManual(true);
+    AdNetworkTesting::SetManual(true);
     AdNetwork::Initialize([this] { trace_.Add("init"); });
     AdRequest request;
     request.AddKeyword("game");
@@ -199,15 +200,16 @@ TEST_F(AdNetworkThreaded, ManualModeWaitsForEveryStep) {
     RewardedInterstitialAd::Load("unit-ri", {}, second.Callback(trace_));
     Idle();
     EXPECT_TRUE(trace_.Lines().empty());
-    auto pending = AdNetwork::PendingLoads();
+    auto pending = AdNetworkTesting::PendingLoads();
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].unitId, "unit-ri");
     EXPECT_EQ(pending[0].keywords, std::set<std::string>{"game"});
 
-    EXPECT_TRUE(AdNetwork::CompleteInitialization());
-    int adId = AdNetwork::CompleteLoad(pending[0].loadId);
-    EXPECT_TRUE(AdNetwork::FailLoad(pending[1].loadId, {AdErrorCode::NetworkError, "offline"}));
-    EXPECT_EQ(AdNetwork::CompleteLoad(pending[0].loadId), 0) << "a load completes once";
+    EXPECT_TRUE(AdNetworkTesting::CompleteInitialization());
+    int adId = AdNetworkTesting::CompleteLoad(pending[0].loadId);
+    EXPECT_TRUE(
+        AdNetworkTesting::FailLoad(pending[1].loadId, {AdErrorCode::NetworkError, "offline"}));
+    EXPECT_EQ(AdNetworkTesting::CompleteLoad(pending[0].loadId), 0) << "a load completes once";
     Idle();
     ASSERT_NE(first.ad, nullptr);
     EXPECT_EQ(first.ad->Id(), adId);
@@ -215,17 +217,17 @@ TEST_F(AdNetworkThreaded, ManualModeWaitsForEveryStep) {
 
     auto ad = first.ad;
     ad->Subscribe(trace_.Events());
-    EXPECT_FALSE(AdNetwork::GrantReward(adId, {"coins", 5})) << "not shown yet";
+    EXPECT_FALSE(AdNetworkTesting::GrantReward(adId, {"coins", 5})) << "not shown yet";
     ad->Show(trace_.OnReward());
     Idle();
     EXPECT_EQ(trace_.Lines().size(), 3u) << "a show plays nothing by itself";
-    EXPECT_TRUE(AdNetwork::FireEvent(adId, AdEvent::Opened));
-    EXPECT_TRUE(AdNetwork::GrantReward(adId, {"coins", 5}));
-    EXPECT_TRUE(AdNetwork::GrantReward(adId, {"coins", 7}));
-    EXPECT_TRUE(AdNetwork::FirePaid(adId, {250, "EUR"}));
-    EXPECT_TRUE(AdNetwork::FireEvent(adId, AdEvent::Clicked));
-    EXPECT_TRUE(AdNetwork::FireFailedToShow(adId, {AdErrorCode::Internal, "broken"}));
-    EXPECT_TRUE(AdNetwork::FireEvent(adId, AdEvent::Closed));
+    EXPECT_TRUE(AdNetworkTesting::FireEvent(adId, AdEvent::Opened));
+    EXPECT_TRUE(AdNetworkTesting::GrantReward(adId, {"coins", 5}));
+    EXPECT_TRUE(AdNetworkTesting::GrantReward(adId, {"coins", 7}));
+    EXPECT_TRUE(AdNetworkTesting::FirePaid(adId, {250, "EUR"}));
+    EXPECT_TRUE(AdNetworkTesting::FireEvent(adId, AdEvent::Clicked));
+    EXPECT_TRUE(AdNetworkTesting::FireFailedToShow(adId, {AdErrorCode::Internal, "broken"}));
+    EXPECT_TRUE(AdNetworkTesting::FireEvent(adId, AdEvent::Closed));
     Idle();
     EXPECT_EQ(trace_.Lines(),
               (std::vector<std::string>{"init", "loaded", "load failed:offline", "opened",
@@ -260,11 +262,11 @@ TEST_F(AdNetworkThreaded, BannerViewShowsItsAdvertUntilHiddenOrDestroyed) {
 }
 
 TEST_F(AdNetworkThreaded, BannerEventBeforeAnyHandlerIsDeliveredOnSubscribe) {
-    AdNetwork::SetManual(true);
+    AdNetworkTesting::SetManual(true);
     auto view = BannerView::Create("unit-b", AdSize::Banner(), AdPosition::Top);
     view->LoadAd({});
-    int loadId = AdNetwork::FindPendingLoad(AdFormat::Banner);
-    EXPECT_EQ(AdNetwork::CompleteLoad(loadId), view->Id());
+    int loadId = AdNetworkTesting::FindPendingLoad(AdFormat::Banner);
+    EXPECT_EQ(AdNetworkTesting::CompleteLoad(loadId), view->Id());
     Idle();
     EXPECT_TRUE(view->IsLoaded());
 
@@ -286,7 +288,7 @@ TEST_F(AdNetworkThreaded, InvalidBannerSizeFailsToLoad) {
 }
 
 TEST_F(AdNetworkThreaded, RecordsEveryCallInOrder) {
-    AdNetwork::SetManual(true);
+    AdNetworkTesting::SetManual(true);
     AdNetwork::Initialize(nullptr);
     AdRequest request;
     request.AddKeyword("farm");
@@ -297,7 +299,8 @@ TEST_F(AdNetworkThreaded, RecordsEveryCallInOrder) {
     view->Hide();
     view->Show();
     view->Destroy();
-    int adId = AdNetwork::CompleteLoad(AdNetwork::FindPendingLoad(AdFormat::Interstitial));
+    int adId =
+        AdNetworkTesting::CompleteLoad(AdNetworkTesting::FindPendingLoad(AdFormat::Interstitial));
     Idle();
 
     auto calls = AdNetwork::Calls();
@@ -343,47 +346,35 @@ TEST_F(AdNetworkThreaded, ResetDropsUndeliveredWorkAndEndsLiveAdverts) {
 
 } // namespace
 
-TEST(AdSize, AnchoredAdaptiveFollowsTheOrientation) {
+// Adaptive sizes follow the screen as the game turns it.
+TEST(AdSize, AnchoredAdaptiveFollowsTheScreenOrientation) {
     AdNetwork::Reset();
-    EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width,
-              AdNetwork::ScreenWidthDp());
-    auto landscape = AdSize::CurrentOrientationAnchoredAdaptive(500);
-    auto settings = AdNetwork::Settings();
-    settings.orientation = ScreenOrientation::Portrait;
-    AdNetwork::SetSettings(settings);
-    auto portrait = AdSize::CurrentOrientationAnchoredAdaptive(500);
-    EXPECT_EQ(landscape.width, 500);
-    EXPECT_EQ(portrait.width, 500);
-    EXPECT_LT(landscape.height, portrait.height);
-    EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width,
-              settings.screenShortSideDp);
-    EXPECT_FALSE(AdSize::CurrentOrientationAnchoredAdaptive(-5).IsValid());
-    EXPECT_TRUE(AdSize::SmartBanner().IsValid());
-    AdNetwork::Reset();
-}
-
-// The network lays banners out for the device screen's own orientation.
-TEST(AdSize, FullWidthIsTheScreenSideTheDeviceOrientationPutsOnTop) {
-    AdNetwork::Reset();
-    const auto defaults = AdNetwork::Settings();
-    EXPECT_EQ(defaults.orientation, Screen::orientation());
+    const auto settings = AdNetwork::Settings();
     const struct {
         ScreenOrientation orientation;
-        int widthDp;
+        int fullWidthDp;
     } cases[] = {
-        {ScreenOrientation::Portrait, defaults.screenShortSideDp},
-        {ScreenOrientation::PortraitUpsideDown, defaults.screenShortSideDp},
-        {ScreenOrientation::LandscapeLeft, defaults.screenLongSideDp},
-        {ScreenOrientation::LandscapeRight, defaults.screenLongSideDp},
+        {ScreenOrientation::Portrait, settings.screenShortSideDp},
+        {ScreenOrientation::PortraitUpsideDown, settings.screenShortSideDp},
+        {ScreenOrientation::LandscapeLeft, settings.screenLongSideDp},
+        {ScreenOrientation::LandscapeRight, settings.screenLongSideDp},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
         Screen::SetOrientation(c.orientation);
-        auto settings = defaults;
-        settings.orientation = Screen::orientation();
-        AdNetwork::SetSettings(settings);
-        EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width, c.widthDp)
-            << static_cast<int>(c.orientation);
+        EXPECT_EQ(AdNetwork::ScreenWidthDp(), c.fullWidthDp);
+        EXPECT_EQ(AdSize::CurrentOrientationAnchoredAdaptive(AdSize::kFullWidth).width,
+                  c.fullWidthDp);
+        const auto custom = AdSize::CurrentOrientationAnchoredAdaptive(500);
+        EXPECT_EQ(custom.width, 500);
+        // Standing up a banner of one width is taller than lying down.
+        Screen::SetOrientation(IsPortrait(c.orientation) ? ScreenOrientation::LandscapeLeft
+                                                         : ScreenOrientation::Portrait);
+        const auto turned = AdSize::CurrentOrientationAnchoredAdaptive(500);
+        EXPECT_EQ(IsPortrait(c.orientation), custom.height > turned.height);
     }
+    EXPECT_FALSE(AdSize::CurrentOrientationAnchoredAdaptive(-5).IsValid());
+    EXPECT_TRUE(AdSize::SmartBanner().IsValid());
     Screen::Reset();
     AdNetwork::Reset();
 }

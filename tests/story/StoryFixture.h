@@ -4,6 +4,7 @@
 #include "Script/Hit.h"
 #include "platform/core/Log.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/testing/AdNetworkTesting.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
 
@@ -34,7 +35,7 @@ inline std::string WithHolders(const std::string& objects) {
 
 class StoryTest : public ::testing::Test {
 protected:
-    StoryTest() { engine::AdNetwork::SetManual(true); }
+    StoryTest() { engine::AdNetworkTesting::SetManual(true); }
 
     void Load(const std::string& objects) {
         ASSERT_THAT(world.LoadSceneText(WithHolders(objects)), ::testing::IsEmpty());

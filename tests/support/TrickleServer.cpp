@@ -1,13 +1,12 @@
 #include "TrickleServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "Loopback.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace test_support {
@@ -16,16 +15,7 @@ TrickleServer::TrickleServer(std::string response, std::size_t burst,
                              std::chrono::milliseconds interval)
     : response_(std::move(response)), burst_(std::min(burst, response_.size())),
       interval_(interval) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
-        throw std::runtime_error("TrickleServer: no port on 127.0.0.1");
-    port_ = ntohs(addr.sin_port);
+    listener_ = ListenOnLoopback("TrickleServer", 8, port_);
     thread_ = std::thread([this] { Serve(); });
 }
 

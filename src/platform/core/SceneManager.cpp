@@ -1,16 +1,15 @@
 #include "platform/core/SceneManager.h"
 
 #include "platform/core/Destruction.h"
+#include "platform/core/FileText.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTable.h"
 #include "platform/core/SceneLoader.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 namespace engine {
 
@@ -27,14 +26,16 @@ std::map<int, std::vector<std::unique_ptr<Asset>>>& SceneAssets() {
     return assets;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+// Why the file cannot be read; "" once `out` holds it.
+std::string ReadFile(const std::filesystem::path& path, std::string& out) {
+    switch (ReadFileText(path, out)) {
+    case FileReadResult::Read:
+        return "";
+    case FileReadResult::Folder:
+        return std::string(kFolderNotFile);
+    default:
+        return "cannot be read";
+    }
 }
 
 std::filesystem::path ScenePath(const std::filesystem::path& root, const std::string& name) {
@@ -48,8 +49,8 @@ void SceneManager::SetContentRoot(std::filesystem::path root) {
     buildList_.clear();
     std::string text;
     auto file = contentRoot_ / "build.json";
-    if (!ReadFile(file, text)) {
-        Debug::LogError("Build list \"" + file.string() + "\" cannot be read");
+    if (auto problem = ReadFile(file, text); !problem.empty()) {
+        Debug::LogError("Build list \"" + file.string() + "\" " + problem);
         return;
     }
     std::vector<std::string> diagnostics;
@@ -95,9 +96,9 @@ void SceneManager::RunPendingLoad() {
 bool SceneManager::LoadNow(const std::string& name) {
     std::string text;
     auto path = ScenePath(contentRoot_, name);
-    if (!ReadFile(path, text)) {
-        Debug::LogError("Scene \"" + name + "\" cannot be loaded: \"" + path.string() +
-                        "\" cannot be read");
+    if (auto problem = ReadFile(path, text); !problem.empty()) {
+        Debug::LogError("Scene \"" + name + "\" cannot be loaded: \"" + path.string() + "\" " +
+                        problem);
         return false;
     }
     int index = -1;
@@ -145,8 +146,8 @@ std::vector<std::string> SceneManager::Replace(const std::string& text, const st
 std::vector<std::string> SceneManager::Check(const std::string& name) {
     std::string text;
     auto path = ScenePath(contentRoot_, name);
-    if (!ReadFile(path, text))
-        return {path.string() + ": cannot be read"};
+    if (auto problem = ReadFile(path, text); !problem.empty())
+        return {path.string() + ": " + problem};
     SceneLoader::Built built = SceneLoader::Build(text, path.string(), -1, SharedTemplate);
     auto diagnostics = std::move(built.diagnostics);
     built.Discard();
@@ -162,7 +163,7 @@ GameObject* SceneManager::SharedTemplate(const std::string& name) {
         return nullptr;
     std::string text;
     auto path = contentRoot_ / "templates" / (name + ".json");
-    if (!ReadFile(path, text))
+    if (!ReadFile(path, text).empty())
         return nullptr;
     SceneLoader::Built built = SceneLoader::BuildTemplate(text, path.string());
     if (!built.ok() || built.templates.empty()) {

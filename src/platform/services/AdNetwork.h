@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/render/Screen.h"
 #include "platform/services/AdTypes.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/FullScreenAd.h"
@@ -27,7 +26,7 @@ struct AdNetworkSettings {
     Reward reward{"Reward", 1.0};
     AdValue paidValue{1000, "USD"};
     std::uint32_t seed = 1; // of the fill decisions
-    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    // The device screen's sides; which one lies on top is the Screen's orientation.
     int screenShortSideDp = 411;
     int screenLongSideDp = 891;
 };
@@ -70,7 +69,8 @@ enum class AdEvent { Opened, Closed, ImpressionRecorded, Clicked };
 // The simulated mobile ad network. It runs on a thread of its own: every initialisation
 // completion, load completion, advert event and reward is delivered on that thread, once.
 // By default it fills every load after a short latency and plays each full-screen show through
-// (opened, impression, paid, then after the display time the reward and closed).
+// (opened, impression, paid, then after the display time the reward and closed). Tests drive it
+// step by step through AdNetworkTesting (platform/testing).
 class AdNetwork {
 public:
     using Duration = std::chrono::milliseconds;
@@ -83,7 +83,7 @@ public:
 
     [[nodiscard]] static AdNetworkSettings Settings();
     static void SetSettings(AdNetworkSettings settings);
-    // Current screen width in dp for the orientation in the settings.
+    // The screen's width in dp in its current orientation.
     [[nodiscard]] static int ScreenWidthDp();
 
     [[nodiscard]] static bool IsNetworkThread();
@@ -93,26 +93,6 @@ public:
     static void UseGameTime(bool gameTime, std::int64_t nowUs);
     static void CatchUp(std::int64_t nowUs);
 
-    // --- Test control -------------------------------------------------------------------
-    // In manual mode nothing happens by itself: loads and initialisations wait for the test,
-    // and a show only marks the advert shown. Set it before the game uses the network.
-    static void SetManual(bool manual);
-    [[nodiscard]] static std::vector<PendingLoad> PendingLoads();
-    // Load id of the oldest pending load of the format; 0 if none.
-    [[nodiscard]] static int FindPendingLoad(AdFormat format);
-    // These queue the delivery on the network's thread and return at once; WaitIdle waits for
-    // it. False (nothing queued) when the target is unknown or does not apply.
-    static bool CompleteInitialization();
-    // Returns the id of the new advert (or of the banner view); 0 when no such load is pending.
-    static int CompleteLoad(int loadId);
-    static bool FailLoad(int loadId, AdError error);
-    static bool FireEvent(int adId, AdEvent event);
-    static bool FireFailedToShow(int adId, AdError error);
-    static bool FirePaid(int adId, AdValue value);
-    // Only for a shown rewarded or rewarded-interstitial advert.
-    static bool GrantReward(int adId, Reward reward);
-    // The advert can no longer be shown (CanShowAd false); a show then fails.
-    static bool Expire(int adId);
     // Until the thread has delivered everything queued, follow-ups included. False on time-out.
     static bool WaitIdle(Duration timeout = Duration{5000});
 

@@ -1,5 +1,7 @@
 #include "platform/services/AdNetwork.h"
 
+#include "platform/render/Screen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,7 +41,7 @@ std::string_view TestAdUnitIds::For(AdFormat format) {
 
 AdSize AdSize::CurrentOrientationAnchoredAdaptive(int width) {
     auto settings = AdNetwork::Settings();
-    bool portrait = IsPortrait(settings.orientation);
+    bool portrait = IsPortrait(Screen::orientation());
     int screenHeight = portrait ? settings.screenLongSideDp : settings.screenShortSideDp;
     if (width == kFullWidth)
         width = AdNetwork::ScreenWidthDp();

@@ -63,7 +63,7 @@ struct AdSize {
     [[nodiscard]] static AdSize MediumRectangle() { return {300, 250, Kind::Standard}; }
     // Full width; the height follows the screen's height when the banner loads.
     [[nodiscard]] static AdSize SmartBanner() { return {kFullWidth, 0, Kind::Smart}; }
-    // The anchored adaptive banner for the network's current screen orientation at `width`
+    // The anchored adaptive banner for the screen's current orientation at `width`
     // (or kFullWidth). A width below 1 gives the invalid size 0 by 0, which fails to load.
     [[nodiscard]] static AdSize CurrentOrientationAnchoredAdaptive(int width);
 

@@ -1,5 +1,6 @@
 #include "platform/services/RemoteConfig.h"
 
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/core/ShippedContent.h"
 #include "platform/services/JsonText.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -44,20 +44,22 @@ Outcome ParseValues(std::string_view body, const std::string& source) {
 }
 
 Outcome ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Failed("remote configuration file " + path + " cannot be opened");
+    const std::string shown = "remote configuration file " + path;
     std::string body;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        body.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (body.size() > RemoteConfig::kMaxSourceBytes)
-            return Failed("remote configuration file " + path + " is larger than " +
-                          std::to_string(RemoteConfig::kMaxSourceBytes) + " bytes");
+    switch (ReadFileText(path, body, RemoteConfig::kMaxSourceBytes)) {
+    case FileReadResult::Read:
+        return ParseValues(body, path);
+    case FileReadResult::Folder:
+        return Failed(shown + " " + std::string(kFolderNotFile));
+    case FileReadResult::CannotOpen:
+        return Failed(shown + " cannot be opened");
+    case FileReadResult::TooLarge:
+        return Failed(shown + " is larger than " + std::to_string(RemoteConfig::kMaxSourceBytes) +
+                      " bytes");
+    case FileReadResult::CannotRead:
+        break;
     }
-    if (in.bad())
-        return Failed("remote configuration file " + path + " cannot be read");
-    return ParseValues(body, path);
+    return Failed(shown + " cannot be read");
 }
 
 // A value quoted in a message, cut short.
@@ -211,9 +213,15 @@ Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout,
     const bool late = watchdog.Finish();
     if (late && control.IsCancelled())
         return Failed("remote configuration " + Shown(address) + " was cancelled by shutdown");
-    if (late || (!result && result.error() == httplib::Error::Read))
+    // A read ends early either at the deadline or because the source closed or reset the
+    // connection; the library says only that the read failed.
+    const bool readFailed = !result && result.error() == httplib::Error::Read;
+    if (late || (readFailed && Clock::now() >= deadline))
         return Failed("remote configuration " + Shown(address) + " did not answer in full within " +
                       std::to_string(timeout.count()) + " ms");
+    if (readFailed)
+        return Failed("remote configuration " + Shown(address) +
+                      " closed the connection before answering in full");
     if (tooLarge)
         return Failed("remote configuration " + Shown(address) + " is larger than " +
                       std::to_string(RemoteConfig::kMaxSourceBytes) + " bytes");
