@@ -32,6 +32,7 @@ public:
         s.Op("Add", &AppProbe::Add);
         s.Op("Boom", &AppProbe::Boom);
         s.Op("Later", &AppProbe::Later);
+        s.Op("Odd", &AppProbe::Odd);
     }
 
     float speed = 0.1f;
@@ -44,6 +45,7 @@ public:
     void Hit() { ++hits; }
     void Add(int n) { hits += n; }
     void Boom() { throw RuntimeError("boom"); }
+    void Odd() { throw 42; } // not a std::exception
     Routine Later() {
         co_await WaitForSeconds(1);
         ++hits;
@@ -109,8 +111,25 @@ TEST_F(CommandInterpreterTest, WaitAndFramesRunFrameTimeEvenAtTimeScaleZero) {
     Do("frames 1");
     EXPECT_EQ(Time::ClockUs(), 1'100'000);
     EXPECT_EQ(interpreter.failures(), 0);
-    // Too long for the clock: refused, not run as no time at all.
-    EXPECT_THAT(ErrorOf("wait 1e300"), HasSubstr("wait needs a number of seconds"));
+}
+
+TEST_F(CommandInterpreterTest, NumbersOutOfRangeAreRefusedSayingTheRange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1e308", "wait needs a number of seconds from 0 to 3600; not \"1e308\""},
+        {"wait 3600.5", "wait needs a number of seconds from 0 to 3600; not \"3600.5\""},
+        {"frames 1000000000000",
+         "frames needs a whole number from 0 to 180000; not \"1000000000000\""},
+        {"frames 180001", "frames needs a whole number from 0 to 180000; not \"180001\""},
+        {"frames 99999999999999999999",
+         "frames needs a whole number from 0 to 180000; not \"99999999999999999999\""},
+        {"frames -1", "frames needs a whole number from 0 to 180000; not \"-1\""},
+        {"timescale 100.5", "timescale needs a number from 0 to 100; not \"100.5\""},
+    };
+    for (const auto& [line, message] : cases)
+        EXPECT_THAT(ErrorOf(line), HasSubstr(message)) << line;
+    EXPECT_EQ(loop.frames(), 0);
+    EXPECT_THAT(std::string(CommandInterpreter::CommandHelp()),
+                HasSubstr("SECONDS is 0\n  to 3600, N 0 to 180000."));
 }
 
 TEST_F(CommandInterpreterTest, TimeScaleTakesZeroToAHundred) {
@@ -156,11 +175,20 @@ TEST_F(CommandInterpreterTest, SignalCallsTheNamedOperationThroughTheRegistry) {
     EXPECT_THAT(ErrorOf("signal /Root Add lots"), HasSubstr("has the wrong type"));
     EXPECT_THAT(ErrorOf("signal /Root Jump"),
                 HasSubstr("no component of /Root has an operation \"Jump\" (its operations: "
-                          "AppProbe.Hit, AppProbe.Add, AppProbe.Boom, AppProbe.Later)"));
+                          "AppProbe.Hit, AppProbe.Add, AppProbe.Boom, AppProbe.Later, "
+                          "AppProbe.Odd)"));
     EXPECT_THAT(ErrorOf("signal /Root Boom"), HasSubstr("signal Boom on /Root failed: boom"));
     EXPECT_TRUE(world.LoggedContaining("boom"));
     EXPECT_TRUE(world.LoggedContaining("/Root"));
     EXPECT_EQ(probe->hits, 7);
+
+    // Any exception ends only its line: the next one runs.
+    std::istringstream script("signal /Root Odd\nsignal /Root Hit\n");
+    err.str("");
+    EXPECT_EQ(interpreter.Run(script, "odd.txt"), CommandInterpreter::Status::Ok);
+    EXPECT_EQ(err.str(), "odd.txt:1: error: signal Odd on /Root failed: unknown exception\n");
+    EXPECT_TRUE(world.LoggedContaining("signal Odd: unknown exception"));
+    EXPECT_EQ(probe->hits, 8);
 }
 
 TEST_F(CommandInterpreterTest, SetActivePlaceAndStateWorkOnInactiveObjects) {
@@ -228,9 +256,9 @@ TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
     EXPECT_EQ(interpreter.Run(script, "bad.txt"), CommandInterpreter::Status::Ok);
     EXPECT_EQ(err.str(),
               "bad.txt:3: error: unknown command \"jump\" (try help)\n"
-              "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
-              "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
-              "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
+              "bad.txt:4: error: wait needs a number of seconds from 0 to 3600; not \"soon\"\n"
+              "bad.txt:5: error: wait needs a number of seconds from 0 to 3600; not \"-1\"\n"
+              "bad.txt:6: error: frames needs a whole number from 0 to 180000; not \"2.5\"\n"
               "bad.txt:7: error: timescale needs a number from 0 to 100; not \"-1\"\n"
               "bad.txt:8: error: usage: tap PATH|LABEL\n"
               "bad.txt:9: error: usage: scene\n"

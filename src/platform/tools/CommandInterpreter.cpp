@@ -107,6 +107,18 @@ std::string Quoted(const std::string& s) {
     return Printable(Json(Excerpt(s)));
 }
 
+// A command's number out of its range, saying the range.
+std::string NeedsUpTo(std::string_view command, std::string_view what, double max,
+                      const std::string& word) {
+    return std::string(command) + " needs " + std::string(what) + " from 0 to " +
+           FormatFloat(static_cast<float>(max)) + "; not " + Quoted(word);
+}
+
+// An hour of game time at most, in a wait or in 20 ms frames: longer is a typo, and would run
+// for ever to the person who typed it.
+constexpr int kMaxWaitSeconds = 3600;
+constexpr long long kMaxFrames = 180'000;
+
 // Faster than any car: a typo such as 10000 instead of 10 is refused.
 constexpr double kMaxDriveSpeed = 1000.0;
 constexpr std::int64_t kMaxDriveStallUs = 60'000'000;
@@ -200,8 +212,11 @@ std::string_view CommandInterpreter::CommandHelp() {
                 t += std::string(30, ' ') + "e.g. " + std::string(c.example) + "\n";
         }
         t += "  PATH is an object path such as /Canvas/Play, active or not. Frame time is game\n"
-             "  time at time scale 1; waits end even while the time scale is 0. VALUE is a\n"
-             "  number, true, false or a (quoted) string for an operation that takes one.\n";
+             "  time at time scale 1; waits end even while the time scale is 0. SECONDS is 0\n"
+             "  to " +
+             std::to_string(kMaxWaitSeconds) + ", N 0 to " + std::to_string(kMaxFrames) +
+             ". VALUE is a number, true, false or a (quoted) string for\n"
+             "  an operation that takes one.\n";
         return t;
     }();
     return text;
@@ -240,6 +255,8 @@ CommandInterpreter::Status CommandInterpreter::Execute(std::string_view line,
         error = (this->*(it->run))(args);
     } catch (const std::exception& e) {
         error = std::string(it->name) + " failed: " + e.what();
+    } catch (...) {
+        error = std::string(it->name) + " failed: unknown exception";
     }
     if (!error.empty()) {
         Fail(source, lineNumber, error);
@@ -309,8 +326,8 @@ bool CommandInterpreter::RunFor(std::int64_t us) {
 
 std::string CommandInterpreter::Wait(const Args& a) {
     auto seconds = ParseNumber(a[0].text);
-    if (!seconds || *seconds < 0 || *seconds > kMaxSeconds)
-        return "wait needs a number of seconds, 0 or more; not " + Quoted(a[0].text);
+    if (!seconds || *seconds < 0 || *seconds > kMaxWaitSeconds)
+        return NeedsUpTo("wait", "a number of seconds", kMaxWaitSeconds, a[0].text);
     RunFor(SecondsToUs(*seconds));
     return "";
 }
@@ -319,8 +336,8 @@ std::string CommandInterpreter::Frames(const Args& a) {
     long long n = 0;
     const std::string& t = a[0].text;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (ec != std::errc() || end != t.data() + t.size() || n < 0)
-        return "frames needs a whole number, 0 or more; not " + Quoted(t);
+    if (ec != std::errc() || end != t.data() + t.size() || n < 0 || n > kMaxFrames)
+        return NeedsUpTo("frames", "a whole number", static_cast<double>(kMaxFrames), t);
     for (long long i = 0; i < n; ++i)
         if (!loop_.StepFrame()) {
             limitHit_ = true;
@@ -486,12 +503,10 @@ std::string CommandInterpreter::Signal(const Args& a) {
     std::string failures;
     for (Component* c : receivers) {
         // One unit each, as a button's bindings are: an error is logged with the path.
-        try {
-            (void)CallOp(*c, opName, value ? &*value : nullptr);
-        } catch (const std::exception& e) {
-            LogUnitError(c, "signal " + opName, e.what());
-            failures += (failures.empty() ? "" : "; ") + std::string(e.what());
-        }
+        auto why = GuardWithReason(c, "signal " + opName,
+                                   [&] { (void)CallOp(*c, opName, value ? &*value : nullptr); });
+        if (why)
+            failures += (failures.empty() ? "" : "; ") + *why;
     }
     return failures.empty() ? ""
                             : "signal " + opName + " on " + go->Path() + " failed: " + failures;
@@ -717,8 +732,7 @@ std::string CommandInterpreter::Summary(const Args&) {
 std::string CommandInterpreter::TimeScale(const Args& a) {
     auto scale = ParseNumber(a[0].text);
     if (!scale || *scale < 0 || *scale > Time::kMaxTimeScale)
-        return "timescale needs a number from 0 to " + FormatFloat(Time::kMaxTimeScale) + "; not " +
-               Quoted(a[0].text);
+        return NeedsUpTo("timescale", "a number", Time::kMaxTimeScale, a[0].text);
     Time::timeScale = static_cast<float>(*scale);
     return "";
 }
