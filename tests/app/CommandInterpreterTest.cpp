@@ -1,5 +1,6 @@
 #include "platform/tools/CommandInterpreter.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Schema.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/World.h"
@@ -8,6 +9,7 @@
 #include "platform/tools/LogPrinter.h"
 #include "platform/tools/ScreenView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 #include <gmock/gmock.h>
@@ -33,6 +35,8 @@ public:
         s.Op("Boom", &AppProbe::Boom);
         s.Op("Later", &AppProbe::Later);
         s.Op("Odd", &AppProbe::Odd);
+        s.Op("LoadSplash", &AppProbe::LoadSplash);
+        s.Op("LoadSplashLater", &AppProbe::LoadSplashLater);
     }
 
     float speed = 0.1f;
@@ -46,6 +50,11 @@ public:
     void Add(int n) { hits += n; }
     void Boom() { throw RuntimeError("boom"); }
     void Odd() { throw 42; } // not a std::exception
+    void LoadSplash() { SceneManager::LoadScene("Splash"); }
+    Routine LoadSplashLater() {
+        co_await WaitForSeconds(0.1);
+        LoadSplash();
+    }
     Routine Later() {
         co_await WaitForSeconds(1);
         ++hits;
@@ -176,7 +185,7 @@ TEST_F(CommandInterpreterTest, SignalCallsTheNamedOperationThroughTheRegistry) {
     EXPECT_THAT(ErrorOf("signal /Root Jump"),
                 HasSubstr("no component of /Root has an operation \"Jump\" (its operations: "
                           "AppProbe.Hit, AppProbe.Add, AppProbe.Boom, AppProbe.Later, "
-                          "AppProbe.Odd)"));
+                          "AppProbe.Odd, AppProbe.LoadSplash, AppProbe.LoadSplashLater)"));
     EXPECT_THAT(ErrorOf("signal /Root Boom"), HasSubstr("signal Boom on /Root failed: boom"));
     EXPECT_TRUE(world.LoggedContaining("boom"));
     EXPECT_TRUE(world.LoggedContaining("/Root"));
@@ -379,6 +388,79 @@ TEST_F(CommandInterpreterTest, TreeListsObjectsWithTheirActivityAndComponents) {
     EXPECT_THAT(out.str(), HasSubstr("Root [AppProbe]\n  Play Button [Button]\n"));
     EXPECT_THAT(out.str(), HasSubstr("Marker\n"));
     EXPECT_THAT(ErrorOf("tree /Nowhere"), HasSubstr("no object at \"/Nowhere\""));
+}
+
+} // namespace
+} // namespace engine::tools
+
+namespace engine::tools {
+namespace {
+
+// A scene loaded by a command or in a wait's last frame has had its first frame before the next
+// command, or the screen, sees it.
+TEST_F(CommandInterpreterTest, CommandsSeeASceneOnlyAfterItsFirstFrame) {
+    Do("signal /Root LoadSplashLater");
+    Do("wait 0.1"); // the load comes at the end of the wait's last frame
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Splash");
+    EXPECT_TRUE(loop.SceneStarted());
+    EXPECT_EQ(loop.frames(), 6);
+
+    ASSERT_TRUE(
+        world.LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})")
+            .empty());
+    EXPECT_FALSE(loop.SceneStarted());
+    Do("state /P");
+    EXPECT_TRUE(loop.SceneStarted()) << "state waited for the scene's start-up";
+    EXPECT_EQ(loop.frames(), 7);
+
+    // At the prompt, the screen after a line shows the scene that line loaded.
+    std::string screen;
+    CommandInterpreter::SetViewReport(
+        [&screen](std::ostream&) { screen = SceneManager::GetActiveScene().name; });
+    std::istringstream typed("signal /P LoadSplash\n");
+    interpreter.Run(typed, "stdin", true);
+    CommandInterpreter::SetViewReport(nullptr);
+    EXPECT_EQ(screen, "Splash");
+    EXPECT_TRUE(loop.SceneStarted());
+    EXPECT_EQ(interpreter.failures(), 0);
+}
+
+} // namespace
+} // namespace engine::tools
+
+namespace engine::tools {
+namespace {
+
+TEST_F(CommandInterpreterTest, TypeEntersTextACharacterAtATimeThenEndsTheEdit) {
+    auto& field =
+        CreateGameObject("NameField", &world.Get("/Root").transform()).AddComponent<InputField>();
+    field.SetText("old");
+    std::vector<std::string> changes, ends;
+    field.AddValueChangedListener([&](const std::string& t) { changes.push_back(t); });
+    field.AddEndEditListener([&](const std::string& t) { ends.push_back(t); });
+
+    EXPECT_EQ(ErrorOf("type namefield Zoë B"), "");
+    EXPECT_EQ(field.text(), "Zoë B");
+    EXPECT_EQ(changes, (std::vector<std::string>{"", "Z", "Zo", "Zoë", "Zoë ", "Zoë B"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Zoë B"}));
+
+    field.SetCharacterLimit(2);
+    EXPECT_EQ(ErrorOf("type /Root/NameField \"a b c\""), "");
+    EXPECT_EQ(field.text(), "a ");
+
+    EXPECT_THAT(ErrorOf("type /Root x"), HasSubstr("/Root has no InputField"));
+    EXPECT_THAT(ErrorOf("type Nameless x"), HasSubstr("no input field on screen is named"));
+    world.Get("/Root").SetActive(false);
+    EXPECT_THAT(ErrorOf("type /Root/NameField x"), HasSubstr("is not active"));
+    EXPECT_THAT(ErrorOf("type NameField x"), HasSubstr("no input field on screen"));
+    EXPECT_EQ(field.text(), "a ");
+}
+
+TEST_F(CommandInterpreterTest, AnUnquotedLabelWithSpacesIsOneLabel) {
+    EXPECT_EQ(ErrorOf("tap Play Button"), "");
+    EXPECT_EQ(probe->hits, 1);
+    EXPECT_THAT(ErrorOf("tap /Root/Play Button"),
+                HasSubstr("usage: tap PATH|LABEL (quote a word that holds spaces)"));
 }
 
 } // namespace

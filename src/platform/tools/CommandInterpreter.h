@@ -57,6 +57,7 @@ private:
     std::string Wait(const Args& a);
     std::string Frames(const Args& a);
     std::string Tap(const Args& a);
+    std::string Type(const Args& a);
     std::string TouchAt(const Args& a);
     std::string SwipeFrom(const Args& a);
     std::string Load(const Args& a);
@@ -77,6 +78,9 @@ private:
 
     // The object at a path, active or not; null with `error` set when there is none.
     GameObject* Find(const std::string& path, std::string& error) const;
+    // The object at `word` when it is a path, else the one on screen that `byName` finds.
+    using FindByName = GameObject* (*)(const std::string& name, std::string& error);
+    GameObject* FindOnScreen(const std::string& word, FindByName byName, std::string& error) const;
     // The pixel point given by a[first] and a[first + 1]; an error message, empty on success.
     std::string ScreenPoint(const Args& a, std::size_t first, Vector3& at) const;
     void PlayTouches();
@@ -87,6 +91,11 @@ private:
     };
     // Moves the object toward the marker at `speed` units a scaled second, a frame at a time.
     DriveEnd DriveTo(const Ref<GameObject>& car, const Ref<GameObject>& marker, double speed);
+    // One frame; false, with the limit noted, when none ran.
+    bool Step();
+    // Frames until the active scene has had its first frame (and, with `requestedLoads`, until
+    // a requested load has been carried out); false at the limit.
+    bool Settle(bool requestedLoads);
     // Frames until the real frame clock has run `us`; false at the limit.
     bool RunFor(std::int64_t us);
     void Fail(std::string_view source, int lineNumber, const std::string& message);
@@ -95,6 +104,7 @@ private:
     // swipe starts close to where the finger went down.
     static constexpr float kSwipePixels = 240.0f;
     static constexpr int kSwipeMoves = 8;
+    static constexpr int kMaxSettleFrames = 50;
 
     static inline StateReport stateReport_;
     static inline StateReport viewReport_;
