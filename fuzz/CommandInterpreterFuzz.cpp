@@ -1,7 +1,8 @@
 // Lines of the `game` tool's command language from the input bytes, run against a small scene
 // built in code (a camera, buttons with labels, a hidden panel, an input field, a car and
-// markers) within a game-time limit of a few frames. `load` reaches a build list of one small
-// scene file, so no input loads the shipped scenes.
+// markers) within a game-time limit of a few frames; lines past the first few are parsed and
+// checked without running. `load` reaches a build list of one small scene file, so no input
+// loads the shipped scenes.
 
 #include "FuzzWorld.h"
 #include "platform/physics/BoxCollider.h"
@@ -70,6 +71,11 @@ void BuildScene() {
     b.transform().SetEulerAngles({0, 90, 0});
 }
 
+// A few frames of game time, and the first lines run: the rest are parsed and checked only,
+// so that an input costs about a millisecond.
+constexpr std::int64_t kLimitUs = 60'000;
+constexpr int kRunLines = 8;
+
 fs::path& Content() {
     static fs::path root;
     return root;
@@ -87,11 +93,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::testing::World world({.contentRoot = Content()});
     BuildScene();
-    engine::tools::GameLoop loop({.limitUs = 100'000});
+    engine::tools::GameLoop loop({.limitUs = kLimitUs});
     std::ostringstream out;
     std::ostringstream err;
     engine::tools::CommandInterpreter interpreter(loop, out, err);
     std::istringstream in(fuzz::Text(data, size));
-    (void)interpreter.Run(in, "fuzz");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (number > kRunLines) {
+            (void)engine::tools::CommandInterpreter::Check(line);
+            continue;
+        }
+        auto status = interpreter.Execute(line, "fuzz", number);
+        if (status == engine::tools::CommandInterpreter::Status::Quit ||
+            status == engine::tools::CommandInterpreter::Status::LimitReached)
+            break;
+    }
     return 0;
 }

@@ -279,6 +279,11 @@ TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_THAT(out.str(), HasSubstr("[   0.000] > jump high\n"));
     EXPECT_THAT(out.str(), Not(HasSubstr("comment")));
+
+    // A line's words are checked without running it.
+    EXPECT_EQ(CommandInterpreter::Check("tap"), "usage: tap PATH|LABEL");
+    EXPECT_EQ(CommandInterpreter::Check("wait 5 # later"), "");
+    EXPECT_EQ(loop.frames(), 0);
 }
 
 TEST_F(CommandInterpreterTest, QuitEndsTheScriptAtOnce) {

@@ -245,37 +245,52 @@ std::string_view CommandInterpreter::CommandHelp() {
 CommandInterpreter::CommandInterpreter(GameLoop& loop, std::ostream& out, std::ostream& err)
     : loop_(loop), out_(out), err_(err) {}
 
-CommandInterpreter::Status CommandInterpreter::Execute(std::string_view line,
-                                                       std::string_view source, int lineNumber) {
-    Args words;
+CommandInterpreter::Parsed CommandInterpreter::Parse(std::string_view line) {
+    Parsed p;
     std::size_t end = 0;
-    std::string tokenError = Tokenize(line, words, end);
-    if (echo_ && !words.empty())
-        out_ << Stamp(Time::ClockUs()) << " > " << line.substr(0, end) << '\n';
-    if (!tokenError.empty()) {
-        Fail(source, lineNumber, tokenError);
-        return Status::Failed;
-    }
-    if (words.empty())
-        return Status::Ok;
+    Args words;
+    p.error = Tokenize(line, words, end);
+    p.text = line.substr(0, end);
+    if (!p.error.empty() || words.empty())
+        return p;
     auto& commands = Commands();
     auto it = std::find_if(commands.begin(), commands.end(),
                            [&](const Command& c) { return c.name == words[0].text; });
     if (it == commands.end()) {
-        Fail(source, lineNumber, "unknown command " + Quoted(words[0].text) + " (try help)");
-        return Status::Failed;
+        p.error = "unknown command " + Quoted(words[0].text) + " (try help)";
+        return p;
     }
-    Args args(words.begin() + 1, words.end());
+    p.args.assign(words.begin() + 1, words.end());
     // A label read off the screen may hold spaces: tap Level 1.
-    if (it->name == "tap" && args.size() > 1 && !args[0].text.starts_with("/"))
-        args = {Token{JoinWords(args, 0), true}};
-    if (args.size() < it->minArgs || args.size() > it->maxArgs) {
-        const bool tooMany = args.size() > it->maxArgs && it->maxArgs > 0;
-        Fail(source, lineNumber,
-             "usage: " + std::string(it->usage) +
-                 (tooMany ? " (quote a word that holds spaces)" : std::string()));
+    if (it->name == "tap" && p.args.size() > 1 && !p.args[0].text.starts_with("/"))
+        p.args = {Token{JoinWords(p.args, 0), true}};
+    if (p.args.size() < it->minArgs || p.args.size() > it->maxArgs) {
+        const bool tooMany = p.args.size() > it->maxArgs && it->maxArgs > 0;
+        p.error = "usage: " + std::string(it->usage) +
+                  (tooMany ? " (quote a word that holds spaces)" : std::string());
+        return p;
+    }
+    p.command = &*it;
+    return p;
+}
+
+std::string CommandInterpreter::Check(std::string_view line) {
+    return Parse(line).error;
+}
+
+CommandInterpreter::Status CommandInterpreter::Execute(std::string_view line,
+                                                       std::string_view source, int lineNumber) {
+    const Parsed parsed = Parse(line);
+    if (echo_ && !parsed.text.empty())
+        out_ << Stamp(Time::ClockUs()) << " > " << parsed.text << '\n';
+    if (!parsed.error.empty()) {
+        Fail(source, lineNumber, parsed.error);
         return Status::Failed;
     }
+    if (!parsed.command)
+        return Status::Ok;
+    const Command* it = parsed.command;
+    const Args& args = parsed.args;
     if (ActsOnTheScene(it->name) && !Settle(true))
         return Application::quitRequested() ? Status::Quit : Status::LimitReached;
     const long long framesBefore = loop_.frames();

@@ -27,6 +27,9 @@ public:
     CommandInterpreter(GameLoop& loop, std::ostream& out, std::ostream& err);
 
     Status Execute(std::string_view line, std::string_view source, int lineNumber);
+    // What is wrong with a line's words (its quotes, command and number of words), without
+    // running it; empty when nothing is.
+    [[nodiscard]] static std::string Check(std::string_view line);
     // Every line of `in` until its end, `quit` or the loop's limit. With a prompt, "> " before
     // each line. Returns the last line's status (Ok at the end of the input).
     Status Run(std::istream& in, std::string_view source, bool prompt = false);
@@ -52,6 +55,13 @@ private:
     using Args = std::vector<Token>;
     struct Command;
     static const std::vector<Command>& Commands();
+    struct Parsed {
+        std::string_view text;            // the line without its comment
+        const Command* command = nullptr; // null for an empty line or an error
+        Args args;
+        std::string error;
+    };
+    static Parsed Parse(std::string_view line);
 
     // Each returns an error message, empty on success.
     std::string Wait(const Args& a);
