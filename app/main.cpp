@@ -4,9 +4,10 @@
 #include "GameRegistry.h"
 #include "GameState.h"
 #include "Script/LevelsTT.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
-#include "platform/core/ShippedContent.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/ShippedContent.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Analytics.h"
@@ -21,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,6 +31,8 @@ using namespace engine;
 using namespace engine::tools;
 
 namespace {
+
+using Json = nlohmann::json;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
@@ -46,6 +51,46 @@ struct RunPlan {
     fs::path script; // empty: none
 };
 
+// The number of story levels that the content's gameplay scene stages: the length of its
+// director's "Levels"; none when the scene or its director cannot be read.
+std::optional<std::size_t> StoryLevels(const fs::path& content) {
+    std::ifstream in(content / "scenes" / "FarmerGamePlay.json");
+    std::string error;
+    auto scene = ReadJson(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    if (!scene || !scene->is_object() || !scene->contains("objects"))
+        return std::nullopt;
+    std::vector<const Json*> stack = {&(*scene)["objects"]};
+    while (!stack.empty()) {
+        const Json& objects = *stack.back();
+        stack.pop_back();
+        if (!objects.is_array())
+            continue;
+        for (const Json& object : objects) {
+            if (!object.is_object())
+                continue;
+            for (const Json& c : object.value("components", Json::array()))
+                if (c.is_object() && c.value("type", "") == "EventsManager" &&
+                    c.contains("Levels") && c["Levels"].is_array())
+                    return c["Levels"].size();
+            if (object.contains("children"))
+                stack.push_back(&object["children"]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CheckLevel(const RunPlan& plan) {
+    const auto& level = plan.options.level;
+    if (!level)
+        return "";
+    auto count = StoryLevels(plan.content);
+    if (!count || static_cast<std::size_t>(*level) < *count)
+        return "";
+    return "--level " + std::to_string(*level) +
+           " names no story level: the content's levels are " +
+           (*count == 0 ? std::string("none") : "0 to " + std::to_string(*count - 1));
+}
+
 std::string Plan(const AppOptions& o, RunPlan& plan) {
     plan.options = o;
     plan.content = o.content.empty() ? engine::ShippedContentRoot() : o.content;
@@ -56,6 +101,8 @@ std::string Plan(const AppOptions& o, RunPlan& plan) {
         o.remoteConfig.empty() ? (plan.content / "remote-config.json").string() : o.remoteConfig;
     if (!plan.remoteConfig.starts_with("http://") && !fs::is_regular_file(plan.remoteConfig))
         return "remote configuration file \"" + plan.remoteConfig + "\" does not exist";
+    if (std::string error = CheckLevel(plan); !error.empty())
+        return error;
     plan.script = o.script;
     if (plan.script.empty() && !o.interactive && !o.seconds)
         plan.script = plan.content / "scripts" / "demo.txt";
@@ -80,17 +127,25 @@ void StartEngine(const RunPlan& plan) {
     SceneManager::SetContentRoot(plan.content);
 }
 
-bool LoadStartScene(const RunPlan& plan) {
-    std::string name = plan.options.scene;
-    if (name.empty()) {
-        if (SceneManager::BuildList().empty()) {
-            std::cerr << "game: the build list of \"" << plan.content.string()
-                      << "\" names no scene\n";
-            return false;
-        }
-        name = SceneManager::BuildList().front();
+// A scene named on the command line starts as one reached through the game: the first scene
+// of the build list runs its first frame (its start-up handlers: the objects it keeps across
+// loads come to life) and hands over to the named one.
+bool LoadStartScene(const RunPlan& plan, GameLoop& loop) {
+    const auto& list = SceneManager::BuildList();
+    if (list.empty()) {
+        std::cerr << "game: the build list of \"" << plan.content.string() << "\" names no scene\n";
+        return false;
     }
-    if (SceneManager::LoadNow(name))
+    const std::string& name = plan.options.scene.empty() ? list.front() : plan.options.scene;
+    if (!SceneManager::LoadNow(list.front())) {
+        std::cerr << "game: scene \"" << list.front() << "\" could not be loaded\n";
+        return false;
+    }
+    if (name == list.front())
+        return true;
+    SceneManager::LoadScene(name);
+    loop.StepFrame();
+    if (SceneManager::GetActiveScene().name == name)
         return true;
     std::cerr << "game: scene \"" << name << "\" could not be loaded\n";
     return false;
@@ -141,7 +196,7 @@ int Run(const RunPlan& plan) {
     });
 
     int failed = -1; // the start scene did not load
-    if (LoadStartScene(plan)) {
+    if (LoadStartScene(plan, loop)) {
         printer.CheckScene();
         failed = RunCommands(plan, loop);
         printer.CheckApplication();

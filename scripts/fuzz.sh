@@ -2,10 +2,9 @@
 # Builds the libFuzzer targets (the fuzz preset, clang) and runs them on corpora seeded from the
 # shipped content, in build/fuzz/corpus/<target> (kept between runs).
 #   scripts/fuzz.sh [SECONDS]   every target at once, each for SECONDS (default 60)
-#   scripts/fuzz.sh --runs      each target in turn for a fixed number of executions, split over
-#                               FUZZ_JOBS processes (default: one per core): FUZZ_RUNS (default
-#                               10,000,000) for the scene loader and the remote switch record,
-#                               COMMAND_FUZZ_RUNS (default 20,000) for the command parser
+#   scripts/fuzz.sh --runs      each target in turn for FUZZ_RUNS executions (default
+#                               10,000,000), split over FUZZ_JOBS processes (default: one per
+#                               core)
 # Scene inputs are cut to 4 KiB: a whole shipped scene takes ~45 ms a run under the sanitizers,
 # and the tests load those in full.
 # A crash, leak or time-out stops with its input in build/fuzz/artifacts/ and fails the run.
@@ -28,7 +27,35 @@ seed() {
             # The record itself: the "FarmingData" string, unescaped.
             sed -n 's/.*"FarmingData": "\(.*\)".*/\1/p' content/remote-config.json |
                 sed 's/\\"/"/g' >"$corpus/FarmingData.json" ;;
-        CommandInterpreterFuzz) cp content/scripts/*.txt "$corpus" ;;
+        CommandInterpreterFuzz)
+            cp content/scripts/*.txt "$corpus"
+            # Every command once, on the paths of the target's own scene.
+            cat >"$corpus/every-command.txt" <<'EOF'
+help
+tree /Canvas
+state /Car
+tap Play
+tap /Canvas/Panel/Close
+type Field Player One
+touch 540 960
+swipe /Car up
+swipe 10 10 left
+signal /Car Nothing 1
+set-active /Canvas/Panel on
+place /Car /Markers/B
+drive /Car /Markers/A /Markers/B 50
+timescale 0.5
+frames 1
+wait 0.02
+pause
+resume
+prefs
+scene
+summary
+load Fuzz
+quit
+EOF
+            ;;
     esac
 }
 
@@ -65,7 +92,6 @@ if [ "${1:-}" = "--runs" ]; then
     for target in "${targets[@]}"; do
         seed "$target"
         runs=${FUZZ_RUNS:-10000000}
-        [ "$target" = CommandInterpreterFuzz ] && runs=${COMMAND_FUZZ_RUNS:-20000}
         echo "== $target: $runs executions over $jobs processes"
         start=$SECONDS
         pids=()

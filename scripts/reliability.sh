@@ -3,10 +3,8 @@
 #   - the shipped playthrough killed with SIGKILL at random moments (KILLS, default 1,000);
 #   - the ad network misbehaving over CHAOS_SECONDS game seconds of play (default 10,000),
 #     under ThreadSanitizer;
-#   - every fuzz target for a fixed number of executions (scripts/fuzz.sh --runs): FUZZ_RUNS
-#     (default 10,000,000) for the scene loader and the remote switch record, COMMAND_FUZZ_RUNS
-#     (default 20,000) for the command parser, each split over FUZZ_JOBS processes (default: one
-#     per core).
+#   - every fuzz target for FUZZ_RUNS executions (scripts/fuzz.sh --runs; default 10,000,000),
+#     each split over FUZZ_JOBS processes (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -26,5 +24,4 @@ GAME_CHAOS_SECONDS=$chaosSeconds TSAN_OPTIONS=halt_on_error=1 \
     build/tsan/game_tests --gtest_filter='ThreadedAdChaos.*'
 
 echo "== fuzz targets"
-FUZZ_RUNS=${FUZZ_RUNS:-10000000} COMMAND_FUZZ_RUNS=${COMMAND_FUZZ_RUNS:-20000} \
-    FUZZ_JOBS=${FUZZ_JOBS:-$jobs} scripts/fuzz.sh --runs
+FUZZ_RUNS=${FUZZ_RUNS:-10000000} FUZZ_JOBS=${FUZZ_JOBS:-$jobs} scripts/fuzz.sh --runs

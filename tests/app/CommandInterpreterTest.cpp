@@ -1,5 +1,6 @@
 #include "platform/tools/CommandInterpreter.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Schema.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/World.h"
@@ -8,6 +9,7 @@
 #include "platform/tools/LogPrinter.h"
 #include "platform/tools/ScreenView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 #include <gmock/gmock.h>
@@ -32,6 +34,9 @@ public:
         s.Op("Add", &AppProbe::Add);
         s.Op("Boom", &AppProbe::Boom);
         s.Op("Later", &AppProbe::Later);
+        s.Op("Odd", &AppProbe::Odd);
+        s.Op("LoadSplash", &AppProbe::LoadSplash);
+        s.Op("LoadSplashLater", &AppProbe::LoadSplashLater);
     }
 
     float speed = 0.1f;
@@ -44,6 +49,12 @@ public:
     void Hit() { ++hits; }
     void Add(int n) { hits += n; }
     void Boom() { throw RuntimeError("boom"); }
+    void Odd() { throw 42; } // not a std::exception
+    void LoadSplash() { SceneManager::LoadScene("Splash"); }
+    Routine LoadSplashLater() {
+        co_await WaitForSeconds(0.1);
+        LoadSplash();
+    }
     Routine Later() {
         co_await WaitForSeconds(1);
         ++hits;
@@ -109,8 +120,25 @@ TEST_F(CommandInterpreterTest, WaitAndFramesRunFrameTimeEvenAtTimeScaleZero) {
     Do("frames 1");
     EXPECT_EQ(Time::ClockUs(), 1'100'000);
     EXPECT_EQ(interpreter.failures(), 0);
-    // Too long for the clock: refused, not run as no time at all.
-    EXPECT_THAT(ErrorOf("wait 1e300"), HasSubstr("wait needs a number of seconds"));
+}
+
+TEST_F(CommandInterpreterTest, NumbersOutOfRangeAreRefusedSayingTheRange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1e308", "wait needs a number of seconds from 0 to 3600; not \"1e308\""},
+        {"wait 3600.5", "wait needs a number of seconds from 0 to 3600; not \"3600.5\""},
+        {"frames 1000000000000",
+         "frames needs a whole number from 0 to 180000; not \"1000000000000\""},
+        {"frames 180001", "frames needs a whole number from 0 to 180000; not \"180001\""},
+        {"frames 99999999999999999999",
+         "frames needs a whole number from 0 to 180000; not \"99999999999999999999\""},
+        {"frames -1", "frames needs a whole number from 0 to 180000; not \"-1\""},
+        {"timescale 100.5", "timescale needs a number from 0 to 100; not \"100.5\""},
+    };
+    for (const auto& [line, message] : cases)
+        EXPECT_THAT(ErrorOf(line), HasSubstr(message)) << line;
+    EXPECT_EQ(loop.frames(), 0);
+    EXPECT_THAT(std::string(CommandInterpreter::CommandHelp()),
+                HasSubstr("SECONDS is 0\n  to 3600, N 0 to 180000."));
 }
 
 TEST_F(CommandInterpreterTest, TimeScaleTakesZeroToAHundred) {
@@ -156,11 +184,20 @@ TEST_F(CommandInterpreterTest, SignalCallsTheNamedOperationThroughTheRegistry) {
     EXPECT_THAT(ErrorOf("signal /Root Add lots"), HasSubstr("has the wrong type"));
     EXPECT_THAT(ErrorOf("signal /Root Jump"),
                 HasSubstr("no component of /Root has an operation \"Jump\" (its operations: "
-                          "AppProbe.Hit, AppProbe.Add, AppProbe.Boom, AppProbe.Later)"));
+                          "AppProbe.Hit, AppProbe.Add, AppProbe.Boom, AppProbe.Later, "
+                          "AppProbe.Odd, AppProbe.LoadSplash, AppProbe.LoadSplashLater)"));
     EXPECT_THAT(ErrorOf("signal /Root Boom"), HasSubstr("signal Boom on /Root failed: boom"));
     EXPECT_TRUE(world.LoggedContaining("boom"));
     EXPECT_TRUE(world.LoggedContaining("/Root"));
     EXPECT_EQ(probe->hits, 7);
+
+    // Any exception ends only its line: the next one runs.
+    std::istringstream script("signal /Root Odd\nsignal /Root Hit\n");
+    err.str("");
+    EXPECT_EQ(interpreter.Run(script, "odd.txt"), CommandInterpreter::Status::Ok);
+    EXPECT_EQ(err.str(), "odd.txt:1: error: signal Odd on /Root failed: unknown exception\n");
+    EXPECT_TRUE(world.LoggedContaining("signal Odd: unknown exception"));
+    EXPECT_EQ(probe->hits, 8);
 }
 
 TEST_F(CommandInterpreterTest, SetActivePlaceAndStateWorkOnInactiveObjects) {
@@ -228,9 +265,9 @@ TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
     EXPECT_EQ(interpreter.Run(script, "bad.txt"), CommandInterpreter::Status::Ok);
     EXPECT_EQ(err.str(),
               "bad.txt:3: error: unknown command \"jump\" (try help)\n"
-              "bad.txt:4: error: wait needs a number of seconds, 0 or more; not \"soon\"\n"
-              "bad.txt:5: error: wait needs a number of seconds, 0 or more; not \"-1\"\n"
-              "bad.txt:6: error: frames needs a whole number, 0 or more; not \"2.5\"\n"
+              "bad.txt:4: error: wait needs a number of seconds from 0 to 3600; not \"soon\"\n"
+              "bad.txt:5: error: wait needs a number of seconds from 0 to 3600; not \"-1\"\n"
+              "bad.txt:6: error: frames needs a whole number from 0 to 180000; not \"2.5\"\n"
               "bad.txt:7: error: timescale needs a number from 0 to 100; not \"-1\"\n"
               "bad.txt:8: error: usage: tap PATH|LABEL\n"
               "bad.txt:9: error: usage: scene\n"
@@ -242,6 +279,11 @@ TEST_F(CommandInterpreterTest, BadLinesNameTheirLineAndTheRunGoesOn) {
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_THAT(out.str(), HasSubstr("[   0.000] > jump high\n"));
     EXPECT_THAT(out.str(), Not(HasSubstr("comment")));
+
+    // A line's words are checked without running it.
+    EXPECT_EQ(CommandInterpreter::Check("tap"), "usage: tap PATH|LABEL");
+    EXPECT_EQ(CommandInterpreter::Check("wait 5 # later"), "");
+    EXPECT_EQ(loop.frames(), 0);
 }
 
 TEST_F(CommandInterpreterTest, QuitEndsTheScriptAtOnce) {
@@ -351,6 +393,79 @@ TEST_F(CommandInterpreterTest, TreeListsObjectsWithTheirActivityAndComponents) {
     EXPECT_THAT(out.str(), HasSubstr("Root [AppProbe]\n  Play Button [Button]\n"));
     EXPECT_THAT(out.str(), HasSubstr("Marker\n"));
     EXPECT_THAT(ErrorOf("tree /Nowhere"), HasSubstr("no object at \"/Nowhere\""));
+}
+
+} // namespace
+} // namespace engine::tools
+
+namespace engine::tools {
+namespace {
+
+// A scene loaded by a command or in a wait's last frame has had its first frame before the next
+// command, or the screen, sees it.
+TEST_F(CommandInterpreterTest, CommandsSeeASceneOnlyAfterItsFirstFrame) {
+    Do("signal /Root LoadSplashLater");
+    Do("wait 0.1"); // the load comes at the end of the wait's last frame
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Splash");
+    EXPECT_TRUE(loop.SceneStarted());
+    EXPECT_EQ(loop.frames(), 6);
+
+    ASSERT_TRUE(
+        world.LoadSceneText(R"({"objects": [{"name": "P", "components": [{"type": "AppProbe"}]}]})")
+            .empty());
+    EXPECT_FALSE(loop.SceneStarted());
+    Do("state /P");
+    EXPECT_TRUE(loop.SceneStarted()) << "state waited for the scene's start-up";
+    EXPECT_EQ(loop.frames(), 7);
+
+    // At the prompt, the screen after a line shows the scene that line loaded.
+    std::string screen;
+    CommandInterpreter::SetViewReport(
+        [&screen](std::ostream&) { screen = SceneManager::GetActiveScene().name; });
+    std::istringstream typed("signal /P LoadSplash\n");
+    interpreter.Run(typed, "stdin", true);
+    CommandInterpreter::SetViewReport(nullptr);
+    EXPECT_EQ(screen, "Splash");
+    EXPECT_TRUE(loop.SceneStarted());
+    EXPECT_EQ(interpreter.failures(), 0);
+}
+
+} // namespace
+} // namespace engine::tools
+
+namespace engine::tools {
+namespace {
+
+TEST_F(CommandInterpreterTest, TypeEntersTextACharacterAtATimeThenEndsTheEdit) {
+    auto& field =
+        CreateGameObject("NameField", &world.Get("/Root").transform()).AddComponent<InputField>();
+    field.SetText("old");
+    std::vector<std::string> changes, ends;
+    field.AddValueChangedListener([&](const std::string& t) { changes.push_back(t); });
+    field.AddEndEditListener([&](const std::string& t) { ends.push_back(t); });
+
+    EXPECT_EQ(ErrorOf("type namefield Zoë B"), "");
+    EXPECT_EQ(field.text(), "Zoë B");
+    EXPECT_EQ(changes, (std::vector<std::string>{"", "Z", "Zo", "Zoë", "Zoë ", "Zoë B"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Zoë B"}));
+
+    field.SetCharacterLimit(2);
+    EXPECT_EQ(ErrorOf("type /Root/NameField \"a b c\""), "");
+    EXPECT_EQ(field.text(), "a ");
+
+    EXPECT_THAT(ErrorOf("type /Root x"), HasSubstr("/Root has no InputField"));
+    EXPECT_THAT(ErrorOf("type Nameless x"), HasSubstr("no input field on screen is named"));
+    world.Get("/Root").SetActive(false);
+    EXPECT_THAT(ErrorOf("type /Root/NameField x"), HasSubstr("is not active"));
+    EXPECT_THAT(ErrorOf("type NameField x"), HasSubstr("no input field on screen"));
+    EXPECT_EQ(field.text(), "a ");
+}
+
+TEST_F(CommandInterpreterTest, AnUnquotedLabelWithSpacesIsOneLabel) {
+    EXPECT_EQ(ErrorOf("tap Play Button"), "");
+    EXPECT_EQ(probe->hits, 1);
+    EXPECT_THAT(ErrorOf("tap /Root/Play Button"),
+                HasSubstr("usage: tap PATH|LABEL (quote a word that holds spaces)"));
 }
 
 } // namespace

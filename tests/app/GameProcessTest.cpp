@@ -108,10 +108,11 @@ TEST_F(GameProcess, TheDefaultPreferenceStoreIsCreatedInTheUsersDataDirectory) {
 }
 
 TEST_F(GameProcess, ALevelNumberStartsThatStoryLevelAndStateShowsItsHud) {
-    std::string script = WriteScript("wait 3.5\nstate\n");
+    std::string script = WriteScript("state\nwait 3.5\nstate\n");
     Outcome run =
         RunGame("--scene FarmerGamePlay --level 5 --script " + script + " --prefs " + Prefs());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("no gameplay director")));
     EXPECT_THAT(run.output, HasSubstr("info: L6"));
     EXPECT_THAT(run.output, HasSubstr("gameplay: level 5, time scale 1"));
     EXPECT_THAT(run.output, HasSubstr("coins: \"0\""));
@@ -133,7 +134,8 @@ TEST_F(GameProcess, LinksTheGameOpensAreShownAndItsQuitEndsTheRun) {
                                       "opened)"));
     EXPECT_THAT(run.output, HasSubstr("quit: the game asked to quit; the run ends"));
     EXPECT_THAT(run.output, ::testing::Not(HasSubstr("> wait 5")));
-    EXPECT_THAT(run.output, HasSubstr("game time 0.000 s"));
+    // The boot scene's frame, then the gameplay scene's first: the quit comes in neither.
+    EXPECT_THAT(run.output, HasSubstr("game time 0.040 s"));
 }
 
 TEST_F(GameProcess, ParkingScriptWinsTheFirstLevelFromTouches) {
@@ -207,6 +209,53 @@ TEST_F(GameProcess, TheBootRunLogsTheSameEveryTime) {
     EXPECT_EQ(first.exitCode, 0) << first.output;
     EXPECT_THAT(first.output, HasSubstr("[   0.080] info: Interstitial ad loaded")) << first.output;
     EXPECT_EQ(first.output, second.output);
+}
+
+} // namespace
+
+namespace {
+
+// The menu arrives at the end of the wait; the level chosen at once keeps its loading panel up
+// through the hand-over, not hidden again by the menu's start-up a frame later.
+TEST_F(GameProcess, ALevelChosenRightAfterTheMenuLoadsKeepsItsLoadingPanel) {
+    std::string script = WriteScript("wait 17.2\n"
+                                     "tap /Canvas/Profile/Name/Next\n"
+                                     "wait 2\n"
+                                     "tap /Canvas/Profile/Character/Next\n"
+                                     "tap /Canvas/Profile/Flag/Next\n"
+                                     "tap /Canvas/Profile/Gender/Next\n"
+                                     "tap /Canvas/Profile/Frame/Done\n"
+                                     "wait 4\n"
+                                     "tap Play\n"
+                                     "tap \"Level 1\"\n"
+                                     "state /Canvas/Loading\n"
+                                     "wait 3.2\n"
+                                     "state /Canvas/Loading\n"
+                                     "scene\n"
+                                     "wait 0.2\n"
+                                     "scene\n");
+    Outcome run = RunGame("--script " + script + " --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "/Canvas/Loading\n  active: self on"), 2u) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("> scene\nscene: Menu"));
+    EXPECT_THAT(run.output, HasSubstr("> scene\nscene: FarmerGamePlay"));
+}
+
+TEST_F(GameProcess, ANameTypedOnTheProfilePageIsStoredAsTyped) {
+    std::string script = WriteScript("wait 17.2\n"
+                                     "type NameField Zoë Two\n"
+                                     "frames 1\n"
+                                     "prefs\n");
+    Outcome run = RunGame("--script " + script + " --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("\"Name\" (string) = \"Zoë Two\"")) << run.output;
+}
+
+TEST_F(GameProcess, ALevelTheContentDoesNotHoldIsRefusedNamingTheRange) {
+    Outcome run = RunGame("--level 9 --seconds 1 --prefs " + Prefs());
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_THAT(run.output,
+                HasSubstr("--level 9 names no story level: the content's levels are 0 to 6"));
 }
 
 } // namespace

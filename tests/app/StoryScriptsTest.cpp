@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -57,11 +58,8 @@ protected:
     fs::path prefs_;
 };
 
-TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
-    const Level& level = GetParam();
-    const fs::path script = engine::ShippedContentRoot() / "scripts" / level.script;
-    Outcome run = game_run::RunGame("--level " + std::to_string(level.number) + " --script " +
-                                    script.string() + " --prefs " + prefs_.string());
+// The level's panel (or end) reached, its key stored as the level stores it, no error logged.
+void ExpectPlayedToItsEnd(const Outcome& run, const Level& level) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Errors(run.output), "") << run.output;
     EXPECT_THAT(run.output, HasSubstr(level.panels)) << run.output;
@@ -74,6 +72,37 @@ TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
         EXPECT_THAT(run.output, HasSubstr(key)) << run.output;
     else
         EXPECT_THAT(run.output, Not(HasSubstr(key))) << run.output;
+}
+
+TEST_P(StoryScripts, PlaysTheLevelToItsPanelWithNoError) {
+    const Level& level = GetParam();
+    const fs::path script = engine::ShippedContentRoot() / "scripts" / level.script;
+    ExpectPlayedToItsEnd(game_run::RunGame("--level " + std::to_string(level.number) +
+                                           " --script " + script.string() + " --prefs " +
+                                           prefs_.string()),
+                         level);
+}
+
+// The same play from the gameplay scene started on the command line: the level's script after
+// its own load of that scene.
+TEST_P(StoryScripts, PlaysTheLevelStartedDirectlyToItsEnd) {
+    const Level& level = GetParam();
+    std::ifstream in(engine::ShippedContentRoot() / "scripts" / level.script);
+    std::string line, rest;
+    bool loaded = false;
+    while (std::getline(in, line)) {
+        if (loaded)
+            rest += line + "\n";
+        loaded = loaded || line == "load FarmerGamePlay";
+    }
+    ASSERT_TRUE(loaded) << level.script;
+    const fs::path script = prefs_.string() + ".txt";
+    std::ofstream(script) << rest;
+    Outcome run =
+        game_run::RunGame("--scene FarmerGamePlay --level " + std::to_string(level.number) +
+                          " --script " + script.string() + " --prefs " + prefs_.string());
+    fs::remove(script);
+    ExpectPlayedToItsEnd(run, level);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -60,7 +60,7 @@ TEST_F(TouchCommandsTest, BadTouchCommandsAreNamedAndChangeNothing) {
     world_.Get("/Cam").SetActive(false);
     EXPECT_THAT(ErrorOf("swipe /A up"), HasSubstr("no main camera"));
     EXPECT_FALSE(engine::Input::HasQueuedChanges());
-    EXPECT_EQ(loop_.frames(), 0);
+    EXPECT_EQ(loop_.frames(), 1) << "the scene's first frame, run before the first command";
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "platform/core/Object.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -11,17 +14,26 @@ namespace engine {
 void LogUnitError(const Object* where, std::string_view what, std::string_view error);
 
 // Runs one unit of game code (a handler, a routine step, a listener, a continuation): an
-// exception ends that unit only and is logged with the object's path. False when it threw.
-template <class F> bool Guard(const Object* where, std::string_view what, F&& f) {
+// exception of any type ends that unit only and is logged with the object's path. Returns what
+// ended it, nothing when it ran to its end.
+template <class F>
+std::optional<std::string> GuardWithReason(const Object* where, std::string_view what, F&& f) {
+    std::optional<std::string> error;
     try {
         f();
-        return true;
+        return error;
     } catch (const std::exception& e) {
-        LogUnitError(where, what, e.what());
+        error = e.what();
     } catch (...) {
-        LogUnitError(where, what, "unknown exception");
+        error = "unknown exception";
     }
-    return false;
+    LogUnitError(where, what, *error);
+    return error;
+}
+
+// As GuardWithReason; false when the unit threw.
+template <class F> bool Guard(const Object* where, std::string_view what, F&& f) {
+    return !GuardWithReason(where, what, std::forward<F>(f));
 }
 
 } // namespace engine

@@ -36,6 +36,10 @@ public:
     static std::vector<std::string> LoadFromText(const std::string& text, const std::string& name,
                                                  int buildIndex = -1);
     static void RunPendingLoad();
+    // The scene a load requested this frame will build; null when none is requested.
+    [[nodiscard]] static const std::string* PendingLoad() {
+        return pending_ ? &pendingName_ : nullptr;
+    }
     // A shared template from content/templates/<name>.json, built once.
     static GameObject* SharedTemplate(const std::string& name);
     // What a scene file gets wrong, without loading it.

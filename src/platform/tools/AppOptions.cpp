@@ -129,9 +129,11 @@ Options:
   --seconds N            run N game seconds at most (frames at time scale 0 count their real time)
   --script FILE          run the commands in FILE, then go on up to --seconds if given
   --interactive          read commands from a prompt on standard input (after --script, if any)
-  --scene NAME           start at the scene NAME instead of build index 0
+  --scene NAME           start at the scene NAME, after build index 0's first frame has made
+                         what it keeps across loads (the advert and remote-switch managers)
   --level N              the story level that the gameplay scene stages, set before the first
-                         scene loads (with --scene FarmerGamePlay: play level N directly)
+                         scene loads (with --scene FarmerGamePlay: play level N directly); one
+                         the content does not hold is refused
   --prefs PATH           preference store file
                          (default: )" +
            PrefsStore::DefaultPath().string() + R"()
@@ -147,7 +149,8 @@ Commands (one a line; '#' starts a comment; quote a path that holds spaces):
 )" + std::string(CommandInterpreter::CommandHelp()) +
            R"(
 A bad command or path prints an error with its line number and the run goes on. Exit status: 0;
-1 when a script line failed or the start scene could not be loaded; 2 for a bad command line.
+1 when a --script line failed or the start scene could not be loaded (lines read by
+--interactive do not count); 2 for a bad command line.
 )";
 }
 

@@ -15,6 +15,7 @@
 #include "platform/tools/LogPrinter.h"
 #include "platform/tools/ScreenView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/vehicle/CarController.h"
 
 #include <algorithm>
@@ -107,6 +108,33 @@ std::string Quoted(const std::string& s) {
     return Printable(Json(Excerpt(s)));
 }
 
+// A command's number out of its range, saying the range.
+std::string NeedsUpTo(std::string_view command, std::string_view what, double max,
+                      const std::string& word) {
+    return std::string(command) + " needs " + std::string(what) + " from 0 to " +
+           FormatFloat(static_cast<float>(max)) + "; not " + Quoted(word);
+}
+
+// An hour of game time at most, in a wait or in 20 ms frames: longer is a typo, and would run
+// for ever to the person who typed it.
+constexpr int kMaxWaitSeconds = 3600;
+constexpr long long kMaxFrames = 180'000;
+
+// The words from `first` on, as one text with a space between words.
+std::string JoinWords(const std::vector<Token>& words, std::size_t first) {
+    std::string text;
+    for (std::size_t i = first; i < words.size(); ++i)
+        text += (i == first ? "" : " ") + words[i].text;
+    return text;
+}
+
+// Commands that only run time or change settings: any other waits for the scene to start.
+bool ActsOnTheScene(std::string_view command) {
+    static constexpr std::string_view timeOnly[] = {"wait",      "frames", "load",
+                                                    "timescale", "quit",   "help"};
+    return std::find(std::begin(timeOnly), std::end(timeOnly), command) == std::end(timeOnly);
+}
+
 // Faster than any car: a typo such as 10000 instead of 10 is refused.
 constexpr double kMaxDriveSpeed = 1000.0;
 constexpr std::int64_t kMaxDriveStallUs = 60'000'000;
@@ -144,6 +172,10 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
         {"tap", 1, 1, "tap PATH|LABEL",
          "click the Button of the object at PATH, or the button on screen that reads LABEL",
          &C::Tap, "tap Play   (in Menu; by path: tap /Canvas/MainPanel/Play)"},
+        {"type", 2, 64, "type PATH|NAME TEXT",
+         "type TEXT into the input field at PATH (or the one on screen named NAME) as a player "
+         "would: its text replaced a character at a time, then the edit ended",
+         &C::Type, "type NameField Player One   (in Intro)"},
         {"touch", 2, 2, "touch X Y",
          "touch the screen at pixel X, Y (from the bottom left) and lift", &C::TouchAt,
          "touch 540 960"},
@@ -203,8 +235,10 @@ std::string_view CommandInterpreter::CommandHelp() {
         t += "  PATH is an object path such as /Canvas/MainPanel/Play, active or not; tree lists\n"
              "  them. An example marked (in SCENE) works in that scene: play on to it, or start\n"
              "  there with --scene SCENE (and --level N for a level). Frame time is game time at\n"
-             "  time scale 1; waits end even while the time scale is 0. VALUE is a number, true,\n"
-             "  false or a (quoted) string for an operation that takes one.\n";
+             "  time scale 1; waits end even while the time scale is 0. SECONDS is 0 to " +
+             std::to_string(kMaxWaitSeconds) + ", N 0 to " + std::to_string(kMaxFrames) +
+             ".\n  VALUE is a number, true, false or a (quoted) string for an operation that takes\n"
+             "  one.\n";
         return t;
     }();
     return text;
@@ -213,37 +247,66 @@ std::string_view CommandInterpreter::CommandHelp() {
 CommandInterpreter::CommandInterpreter(GameLoop& loop, std::ostream& out, std::ostream& err)
     : loop_(loop), out_(out), err_(err) {}
 
-CommandInterpreter::Status CommandInterpreter::Execute(std::string_view line,
-                                                       std::string_view source, int lineNumber) {
-    Args words;
+CommandInterpreter::Parsed CommandInterpreter::Parse(std::string_view line) {
+    Parsed p;
     std::size_t end = 0;
-    std::string tokenError = Tokenize(line, words, end);
-    if (echo_ && !words.empty())
-        out_ << Stamp(Time::ClockUs()) << " > " << line.substr(0, end) << '\n';
-    if (!tokenError.empty()) {
-        Fail(source, lineNumber, tokenError);
-        return Status::Failed;
-    }
-    if (words.empty())
-        return Status::Ok;
+    Args words;
+    p.error = Tokenize(line, words, end);
+    p.text = line.substr(0, end);
+    if (!p.error.empty() || words.empty())
+        return p;
     auto& commands = Commands();
     auto it = std::find_if(commands.begin(), commands.end(),
                            [&](const Command& c) { return c.name == words[0].text; });
     if (it == commands.end()) {
-        Fail(source, lineNumber, "unknown command " + Quoted(words[0].text) + " (try help)");
+        p.error = "unknown command " + Quoted(words[0].text) + " (try help)";
+        return p;
+    }
+    p.args.assign(words.begin() + 1, words.end());
+    // A label read off the screen may hold spaces: tap Level 1.
+    if (it->name == "tap" && p.args.size() > 1 && !p.args[0].text.starts_with("/"))
+        p.args = {Token{JoinWords(p.args, 0), true}};
+    if (p.args.size() < it->minArgs || p.args.size() > it->maxArgs) {
+        const bool tooMany = p.args.size() > it->maxArgs && it->maxArgs > 0;
+        p.error = "usage: " + std::string(it->usage) +
+                  (tooMany ? " (quote a word that holds spaces)" : std::string());
+        return p;
+    }
+    p.command = &*it;
+    return p;
+}
+
+std::string CommandInterpreter::Check(std::string_view line) {
+    return Parse(line).error;
+}
+
+CommandInterpreter::Status CommandInterpreter::Execute(std::string_view line,
+                                                       std::string_view source, int lineNumber) {
+    const Parsed parsed = Parse(line);
+    if (echo_ && !parsed.text.empty())
+        out_ << Stamp(Time::ClockUs()) << " > " << parsed.text << '\n';
+    if (!parsed.error.empty()) {
+        Fail(source, lineNumber, parsed.error);
         return Status::Failed;
     }
-    Args args(words.begin() + 1, words.end());
-    if (args.size() < it->minArgs || args.size() > it->maxArgs) {
-        Fail(source, lineNumber, "usage: " + std::string(it->usage));
-        return Status::Failed;
-    }
+    if (!parsed.command)
+        return Status::Ok;
+    const Command* it = parsed.command;
+    const Args& args = parsed.args;
+    if (ActsOnTheScene(it->name) && !Settle(true))
+        return Application::quitRequested() ? Status::Quit : Status::LimitReached;
+    const long long framesBefore = loop_.frames();
     std::string error;
     try {
         error = (this->*(it->run))(args);
     } catch (const std::exception& e) {
         error = std::string(it->name) + " failed: " + e.what();
+    } catch (...) {
+        error = std::string(it->name) + " failed: unknown exception";
     }
+    // A wait that ended on a load runs on through the new scene's first frame.
+    if (loop_.frames() != framesBefore)
+        Settle(false);
     if (!error.empty()) {
         Fail(source, lineNumber, error);
         return Status::Failed;
@@ -267,8 +330,11 @@ CommandInterpreter::Status CommandInterpreter::Run(std::istream& in, std::string
         echo_ = !prompt;
         status = Execute(line, source, number);
         echo_ = false;
-        if (prompt && viewReport_ && status != Status::Quit)
+        if (prompt && viewReport_ && status != Status::Quit) {
+            // The screen shows what the line did: a scene load it started has run.
+            Settle(true);
             viewReport_(out_);
+        }
         if (status == Status::LimitReached)
             out_ << source << ":" << number
                  << ": the game-time limit is reached; the run ends here\n";
@@ -299,6 +365,25 @@ GameObject* CommandInterpreter::Find(const std::string& path, std::string& error
     return go;
 }
 
+bool CommandInterpreter::Step() {
+    if (loop_.StepFrame())
+        return true;
+    limitHit_ = true;
+    return false;
+}
+
+bool CommandInterpreter::Settle(bool requestedLoads) {
+    // A load is carried out at the end of a frame and the new scene starts up in the next. A
+    // chain of scenes that each load the next at once ends the wait after a second.
+    for (int i = 0; i < kMaxSettleFrames; ++i) {
+        if (loop_.SceneStarted() && !(requestedLoads && SceneManager::PendingLoad()))
+            return true;
+        if (!Step())
+            return false;
+    }
+    return true;
+}
+
 bool CommandInterpreter::RunFor(std::int64_t us) {
     const std::int64_t target = Time::RealClockUs() + us;
     while (Time::RealClockUs() < target) {
@@ -312,8 +397,8 @@ bool CommandInterpreter::RunFor(std::int64_t us) {
 
 std::string CommandInterpreter::Wait(const Args& a) {
     auto seconds = ParseNumber(a[0].text);
-    if (!seconds || *seconds < 0 || *seconds > kMaxSeconds)
-        return "wait needs a number of seconds, 0 or more; not " + Quoted(a[0].text);
+    if (!seconds || *seconds < 0 || *seconds > kMaxWaitSeconds)
+        return NeedsUpTo("wait", "a number of seconds", kMaxWaitSeconds, a[0].text);
     RunFor(SecondsToUs(*seconds));
     return "";
 }
@@ -322,8 +407,8 @@ std::string CommandInterpreter::Frames(const Args& a) {
     long long n = 0;
     const std::string& t = a[0].text;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (ec != std::errc() || end != t.data() + t.size() || n < 0)
-        return "frames needs a whole number, 0 or more; not " + Quoted(t);
+    if (ec != std::errc() || end != t.data() + t.size() || n < 0 || n > kMaxFrames)
+        return NeedsUpTo("frames", "a whole number", static_cast<double>(kMaxFrames), t);
     for (long long i = 0; i < n; ++i)
         if (!loop_.StepFrame()) {
             limitHit_ = true;
@@ -349,27 +434,108 @@ GameObject* ButtonByLabel(const std::string& label, std::string& error) {
     return nullptr;
 }
 
+// Why a player cannot reach the `type` component `c` of `go` (null: it has none); empty when
+// the player can.
+std::string Unreachable(const GameObject& go, const Component* c, const std::string& type,
+                        const std::string& verb) {
+    const std::string path = go.Path();
+    if (!c)
+        return path + " has no " + type;
+    if (!go.activeInHierarchy())
+        return path + " is not active" +
+               (go.activeSelf() ? " (a parent is inactive)" : std::string()) + ": its " + type +
+               " cannot be " + verb;
+    if (!c->enabled())
+        return "the " + type + " of " + path + " is disabled";
+    return "";
+}
+
 } // namespace
+
+GameObject* CommandInterpreter::FindOnScreen(const std::string& word, FindByName byName,
+                                             std::string& error) const {
+    return word.starts_with("/") ? Find(word, error) : byName(word, error);
+}
 
 std::string CommandInterpreter::Tap(const Args& a) {
     std::string error;
-    GameObject* go =
-        a[0].text.starts_with("/") ? Find(a[0].text, error) : ButtonByLabel(a[0].text, error);
+    GameObject* go = FindOnScreen(a[0].text, ButtonByLabel, error);
     if (!go)
         return error;
     auto* button = go->GetComponent<Button>();
-    const std::string path = go->Path();
-    if (!button)
-        return path + " has no Button";
-    if (!go->activeInHierarchy())
-        return path + " is not active" +
-               (go->activeSelf() ? " (a parent is inactive)" : std::string()) +
-               ": its Button cannot be clicked";
-    if (!button->enabled())
-        return "the Button of " + path + " is disabled";
+    if (std::string why = Unreachable(*go, button, "Button", "clicked"); !why.empty())
+        return why;
     if (!button->interactable)
-        return "the Button of " + path + " is not interactable";
+        return "the Button of " + go->Path() + " is not interactable";
     button->Click();
+    return "";
+}
+
+namespace {
+
+// The input field on screen whose object is named `name` (case-insensitive).
+GameObject* FieldByName(const std::string& name, std::string& error) {
+    auto same = [&name](const std::string& other) {
+        return std::equal(name.begin(), name.end(), other.begin(), other.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    std::vector<GameObject*> found;
+    std::vector<GameObject*> stack = ObjectTable::AllRoots();
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->activeInHierarchy() || EngineAccess::State(*go).destroyPending)
+            continue;
+        if (go->GetComponent<InputField>() && same(go->name))
+            found.push_back(go);
+        for (const auto& child : go->transform().children())
+            stack.push_back(&child->gameObject());
+    }
+    if (found.size() == 1)
+        return found.front();
+    error = found.empty()
+                ? "no input field on screen is named " + Quoted(name) + "; a path starts with '/'"
+                : Quoted(name) + " names " + std::to_string(found.size()) +
+                      " input fields; type into one by path";
+    return nullptr;
+}
+
+// Where each UTF-8 character of `text` ends.
+std::vector<std::size_t> CharacterEnds(const std::string& text) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= text.size(); ++i)
+        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ends.push_back(i);
+    return ends;
+}
+
+} // namespace
+
+std::string CommandInterpreter::Type(const Args& a) {
+    std::string error;
+    GameObject* go = FindOnScreen(a[0].text, FieldByName, error);
+    if (!go)
+        return error;
+    const std::string path = go->Path();
+    const Ref<InputField> field(go->GetComponent<InputField>());
+    if (std::string why = Unreachable(*go, field.get(), "InputField", "typed into"); !why.empty())
+        return why;
+    // The field's handlers may take it away while the player types.
+    auto gone = [&field] {
+        return !field || !field->enabled() || !field->gameObject().activeInHierarchy();
+    };
+    const std::string text = JoinWords(a, 1);
+    field->SetText("");
+    for (std::size_t end : CharacterEnds(text)) {
+        if (gone())
+            return "the InputField of " + path + " went away while the text was typed";
+        field->SetText(text.substr(0, end));
+    }
+    if (gone())
+        return "the InputField of " + path + " went away before the edit ended";
+    field->EndEdit();
     return "";
 }
 
@@ -437,12 +603,7 @@ std::string CommandInterpreter::Load(const Args& a) {
     if (std::find(list.begin(), list.end(), a[0].text) == list.end())
         return "no scene " + Quoted(a[0].text) + " in the build list";
     SceneManager::LoadScene(a[0].text);
-    // The load happens at the end of a frame; the new scene's start-up handlers run in the next.
-    for (int i = 0; i < 2; ++i)
-        if (!loop_.StepFrame()) {
-            limitHit_ = true;
-            break;
-        }
+    Settle(true);
     return "";
 }
 
@@ -489,12 +650,10 @@ std::string CommandInterpreter::Signal(const Args& a) {
     std::string failures;
     for (Component* c : receivers) {
         // One unit each, as a button's bindings are: an error is logged with the path.
-        try {
-            (void)CallOp(*c, opName, value ? &*value : nullptr);
-        } catch (const std::exception& e) {
-            LogUnitError(c, "signal " + opName, e.what());
-            failures += (failures.empty() ? "" : "; ") + std::string(e.what());
-        }
+        auto why = GuardWithReason(c, "signal " + opName,
+                                   [&] { (void)CallOp(*c, opName, value ? &*value : nullptr); });
+        if (why)
+            failures += (failures.empty() ? "" : "; ") + *why;
     }
     return failures.empty() ? ""
                             : "signal " + opName + " on " + go->Path() + " failed: " + failures;
@@ -720,8 +879,7 @@ std::string CommandInterpreter::Summary(const Args&) {
 std::string CommandInterpreter::TimeScale(const Args& a) {
     auto scale = ParseNumber(a[0].text);
     if (!scale || *scale < 0 || *scale > Time::kMaxTimeScale)
-        return "timescale needs a number from 0 to " + FormatFloat(Time::kMaxTimeScale) + "; not " +
-               Quoted(a[0].text);
+        return NeedsUpTo("timescale", "a number", Time::kMaxTimeScale, a[0].text);
     Time::timeScale = static_cast<float>(*scale);
     return "";
 }

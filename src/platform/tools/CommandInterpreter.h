@@ -27,6 +27,9 @@ public:
     CommandInterpreter(GameLoop& loop, std::ostream& out, std::ostream& err);
 
     Status Execute(std::string_view line, std::string_view source, int lineNumber);
+    // What is wrong with a line's words (its quotes, command and number of words), without
+    // running it; empty when nothing is.
+    [[nodiscard]] static std::string Check(std::string_view line);
     // Every line of `in` until its end, `quit` or the loop's limit. With a prompt, "> " before
     // each line. Returns the last line's status (Ok at the end of the input).
     Status Run(std::istream& in, std::string_view source, bool prompt = false);
@@ -52,11 +55,19 @@ private:
     using Args = std::vector<Token>;
     struct Command;
     static const std::vector<Command>& Commands();
+    struct Parsed {
+        std::string_view text;            // the line without its comment
+        const Command* command = nullptr; // null for an empty line or an error
+        Args args;
+        std::string error;
+    };
+    static Parsed Parse(std::string_view line);
 
     // Each returns an error message, empty on success.
     std::string Wait(const Args& a);
     std::string Frames(const Args& a);
     std::string Tap(const Args& a);
+    std::string Type(const Args& a);
     std::string TouchAt(const Args& a);
     std::string SwipeFrom(const Args& a);
     std::string Load(const Args& a);
@@ -77,6 +88,9 @@ private:
 
     // The object at a path, active or not; null with `error` set when there is none.
     GameObject* Find(const std::string& path, std::string& error) const;
+    // The object at `word` when it is a path, else the one on screen that `byName` finds.
+    using FindByName = GameObject* (*)(const std::string& name, std::string& error);
+    GameObject* FindOnScreen(const std::string& word, FindByName byName, std::string& error) const;
     // The pixel point given by a[first] and a[first + 1]; an error message, empty on success.
     std::string ScreenPoint(const Args& a, std::size_t first, Vector3& at) const;
     void PlayTouches();
@@ -87,6 +101,11 @@ private:
     };
     // Moves the object toward the marker at `speed` units a scaled second, a frame at a time.
     DriveEnd DriveTo(const Ref<GameObject>& car, const Ref<GameObject>& marker, double speed);
+    // One frame; false, with the limit noted, when none ran.
+    bool Step();
+    // Frames until the active scene has had its first frame (and, with `requestedLoads`, until
+    // a requested load has been carried out); false at the limit.
+    bool Settle(bool requestedLoads);
     // Frames until the real frame clock has run `us`; false at the limit.
     bool RunFor(std::int64_t us);
     void Fail(std::string_view source, int lineNumber, const std::string& message);
@@ -95,6 +114,7 @@ private:
     // swipe starts close to where the finger went down.
     static constexpr float kSwipePixels = 240.0f;
     static constexpr int kSwipeMoves = 8;
+    static constexpr int kMaxSettleFrames = 50;
 
     static inline StateReport stateReport_;
     static inline StateReport viewReport_;

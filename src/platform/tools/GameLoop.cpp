@@ -1,5 +1,6 @@
 #include "platform/tools/GameLoop.h"
 
+#include "platform/core/SceneManager.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Frame.h"
 #include "platform/time/Time.h"
@@ -10,7 +11,13 @@
 
 namespace engine::tools {
 
-GameLoop::GameLoop(Settings settings) : settings_(settings) {}
+// The scene active when the loop is made counts as started: the loop did not load it.
+GameLoop::GameLoop(Settings settings)
+    : settings_(settings), startedScene_(SceneManager::GetActiveScene().handle) {}
+
+bool GameLoop::SceneStarted() const {
+    return startedScene_ == SceneManager::GetActiveScene().handle;
+}
 
 bool GameLoop::LimitReached() const {
     return settings_.limitUs && spentUs_ >= *settings_.limitUs;
@@ -20,7 +27,11 @@ bool GameLoop::StepFrame() {
     if (LimitReached() || Application::quitRequested())
         return false;
     const std::int64_t realUs = FitToLimit(std::min(NextRealFrameUs(), Time::kMaxRealFrameUs));
+    const int scene = SceneManager::GetActiveScene().handle;
     RunFrame(realUs);
+    // A scene loaded at this frame's end has its first frame still to come.
+    if (SceneManager::GetActiveScene().handle == scene)
+        startedScene_ = scene;
     ++frames_;
     spentUs_ += Time::DeltaUs() > 0 ? Time::DeltaUs() : realUs;
     if (afterFrame_)

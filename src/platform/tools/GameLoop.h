@@ -30,6 +30,10 @@ public:
     [[nodiscard]] long long frames() const { return frames_; }
     [[nodiscard]] const Settings& settings() const { return settings_; }
 
+    // Whether the active scene has had a whole frame, start-up handlers included: false from a
+    // load until the end of the next frame.
+    [[nodiscard]] bool SceneStarted() const;
+
     // Real time: the next frame starts the clock afresh, so time spent at a prompt is not
     // one long frame.
     void Resync();
@@ -49,6 +53,7 @@ private:
     // still reaches the limit.
     std::int64_t spentUs_ = 0;
     std::optional<Clock::time_point> lastFrame_;
+    int startedScene_; // the handle of the last scene that a whole frame ran in
     std::function<void()> afterFrame_;
 };
 
