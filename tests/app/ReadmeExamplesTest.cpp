@@ -49,11 +49,13 @@ bool IsCommand(const std::string& word) {
            help.find("\n  " + word + " ") != std::string::npos;
 }
 
-// One example of the help text: "COMMAND   (in SCENE[, level N][; by path: COMMAND])".
+// One example of the help text:
+// "COMMAND   (in SCENE[, level N][, after COMMAND][; by path: COMMAND])".
 struct Example {
     std::vector<std::string> commands;
     std::string scene; // empty: any scene
     int level = 0;
+    std::string before; // what brings the scene to where the example applies
 };
 
 // The text after `prefix` in `text` up to the first of `stops`, if `prefix` is there.
@@ -80,8 +82,9 @@ std::vector<Example> HelpExamples() {
             const std::string note = text.substr(noteAt + kNote.size());
             if (note.starts_with("in "))
                 example.scene = After(note, "in ", ",;)");
-            if (const std::string level = After(note, ", level ", ";)"); !level.empty())
+            if (const std::string level = After(note, ", level ", ",;)"); !level.empty())
                 example.level = std::stoi(level);
+            example.before = After(note, ", after ", ";)");
             if (const std::string byPath = After(note, "by path: ", ")"); !byPath.empty())
                 example.commands.push_back(byPath);
         }
@@ -112,7 +115,9 @@ TEST(ReadmeExamples, EveryHelpExampleWorksInTheSceneItNames) {
             interpreter.Execute("wait 1", "help", 1);
             if (!example.scene.empty())
                 interpreter.Execute("load " + example.scene, "help", 2);
-            interpreter.Execute(command, "help", 3);
+            if (!example.before.empty())
+                interpreter.Execute(example.before, "help", 3);
+            interpreter.Execute(command, "help", 4);
             CommandInterpreter::SetSummaryReport(nullptr);
             EXPECT_EQ(err.str(), "");
         }

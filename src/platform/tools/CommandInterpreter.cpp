@@ -175,7 +175,7 @@ const std::vector<CommandInterpreter::Command>& CommandInterpreter::Commands() {
         {"type", 2, 64, "type PATH|NAME TEXT",
          "type TEXT into the input field at PATH (or the one on screen named NAME) as a player "
          "would: its text replaced a character at a time, then the edit ended",
-         &C::Type, "type NameField Player One   (in Intro)"},
+         &C::Type, "type NameField Player One   (in Intro, after wait 6)"},
         {"touch", 2, 2, "touch X Y",
          "touch the screen at pixel X, Y (from the bottom left) and lift", &C::TouchAt,
          "touch 540 960"},
@@ -234,11 +234,12 @@ std::string_view CommandInterpreter::CommandHelp() {
         }
         t += "  PATH is an object path such as /Canvas/MainPanel/Play, active or not; tree lists\n"
              "  them. An example marked (in SCENE) works in that scene: play on to it, or start\n"
-             "  there with --scene SCENE (and --level N for a level). Frame time is game time at\n"
-             "  time scale 1; waits end even while the time scale is 0. SECONDS is 0 to " +
+             "  there with --scene SCENE (and --level N for a level), after the commands it names.\n"
+             "  Frame time is game time at time scale 1; waits end even while the time scale is\n"
+             "  0. SECONDS is 0\n  to " +
              std::to_string(kMaxWaitSeconds) + ", N 0 to " + std::to_string(kMaxFrames) +
-             ".\n  VALUE is a number, true, false or a (quoted) string for an operation that takes\n"
-             "  one.\n";
+             ". VALUE is a number, true, false or a (quoted) string for an\n"
+             "  operation that takes one.\n";
         return t;
     }();
     return text;
