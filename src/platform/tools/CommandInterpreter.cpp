@@ -232,14 +232,15 @@ std::string_view CommandInterpreter::CommandHelp() {
             if (!c.example.empty())
                 t += std::string(30, ' ') + "e.g. " + std::string(c.example) + "\n";
         }
-        t += "  PATH is an object path such as /Canvas/MainPanel/Play, active or not; tree lists\n"
-             "  them. An example marked (in SCENE) works in that scene: play on to it, or start\n"
-             "  there with --scene SCENE (and --level N for a level), after the commands it names.\n"
-             "  Frame time is game time at time scale 1; waits end even while the time scale is\n"
-             "  0. SECONDS is 0\n  to " +
-             std::to_string(kMaxWaitSeconds) + ", N 0 to " + std::to_string(kMaxFrames) +
-             ". VALUE is a number, true, false or a (quoted) string for an\n"
-             "  operation that takes one.\n";
+        t +=
+            "  PATH is an object path such as /Canvas/MainPanel/Play, active or not; tree lists\n"
+            "  them. An example marked (in SCENE) works in that scene: play on to it, or start\n"
+            "  there with --scene SCENE (and --level N for a level), after the commands it names.\n"
+            "  Frame time is game time at time scale 1; waits end even while the time scale is\n"
+            "  0. SECONDS is 0\n  to " +
+            std::to_string(kMaxWaitSeconds) + ", N 0 to " + std::to_string(kMaxFrames) +
+            ". VALUE is a number, true, false or a (quoted) string for an\n"
+            "  operation that takes one.\n";
         return t;
     }();
     return text;
