@@ -252,6 +252,12 @@ Built Build(const std::string& text, const std::string& fileLabel, int sceneHand
     Json doc = Parse(text, fileLabel, out.diagnostics);
     if (!out.ok())
         return out;
+    return Build(doc, fileLabel, sceneHandle, globalTemplates);
+}
+
+Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
+            const TemplateSource& globalTemplates) {
+    Built out;
     BuildState st(out, fileLabel, sceneHandle);
     if (!doc.is_object()) {
         st.ctx.Error("a scene file holds an object with \"objects\", \"templates\", \"assets\"");
