@@ -20,6 +20,8 @@ bool GameLoop::StepFrame() {
     if (LimitReached() || Application::quitRequested())
         return false;
     const std::int64_t realUs = FitToLimit(std::min(NextRealFrameUs(), Time::kMaxRealFrameUs));
+    if (beforeFrame_)
+        beforeFrame_();
     RunFrame(realUs);
     ++frames_;
     spentUs_ += Time::DeltaUs() > 0 ? Time::DeltaUs() : realUs;

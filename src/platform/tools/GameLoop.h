@@ -35,6 +35,8 @@ public:
     void Resync();
     // Runs after every frame (the scene line of the log printer).
     void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+    // Runs just before every frame (benchmarks time the frames).
+    void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -49,6 +51,7 @@ private:
     // still reaches the limit.
     std::int64_t spentUs_ = 0;
     std::optional<Clock::time_point> lastFrame_;
+    std::function<void()> beforeFrame_;
     std::function<void()> afterFrame_;
 };
 
