@@ -24,6 +24,80 @@ public:
 
 class Objects : public CoreTest {};
 
+// A chain with the same local poses as `t` and its ancestors, built afresh.
+Transform& FreshCopyOfChain(const Transform& t) {
+    Transform* parent = t.parent() ? &FreshCopyOfChain(*t.parent()) : nullptr;
+    Transform& copy = CreateGameObject("Copy", parent).transform();
+    copy.SetLocalPosition(t.localPosition());
+    copy.SetLocalRotation(t.localRotation());
+    copy.SetLocalScale(t.localScale());
+    return copy;
+}
+
+// World poses are kept between reads: each kind of write above an object, read before it,
+// must reach the object's next read exactly.
+TEST_F(Objects, AWorldPoseReadAfterAWriteAboveItIsComposedAfresh) {
+    struct Case {
+        const char* name;
+        void (*write)(Transform& root, Transform& mid, Transform& leaf, Transform& other);
+    };
+    const Case cases[] = {
+        {"root local position",
+         [](auto& r, auto&, auto&, auto&) {
+             r.SetLocalPosition({4, 5, 6});
+         }},
+        {"mid local rotation",
+         [](auto&, auto& m, auto&, auto&) {
+             m.SetLocalEulerAngles({10, 70, 0});
+         }},
+        {"root local scale",
+         [](auto& r, auto&, auto&, auto&) {
+             r.SetLocalScale({2, 3, 0.5f});
+         }},
+        {"mid world position",
+         [](auto&, auto& m, auto&, auto&) {
+             m.SetPosition({-1, 2, 9});
+         }},
+        {"root world rotation",
+         [](auto& r, auto&, auto&, auto&) { r.SetRotation(Quaternion::Euler(0, 0, 45)); }},
+        {"mid translate and rotate",
+         [](auto&, auto& m, auto&, auto&) {
+             m.Translate({1, 0, 1});
+             m.Rotate({0, 15, 0});
+         }},
+        {"leaf to another parent", [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o); }},
+        {"leaf to another parent, local pose kept",
+         [](auto&, auto&, auto& l, auto& o) { l.SetParent(&o, false); }},
+        {"mid to the roots, then its old parent moved",
+         [](auto& r, auto& m, auto&, auto&) {
+             m.SetParent(nullptr, false);
+             r.SetLocalPosition({7, 7, 7});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& root = CreateGameObject("Root").transform();
+        Transform& mid = CreateGameObject("Mid", &root).transform();
+        Transform& leaf = CreateGameObject("Leaf", &mid).transform();
+        Transform& other = CreateGameObject("Other").transform();
+        root.SetLocalPosition({1, 2, 3});
+        root.SetLocalEulerAngles({0, 30, 0});
+        mid.SetLocalPosition({0, 1, 2});
+        mid.SetLocalScale({1, 2, 1});
+        leaf.SetLocalPosition({3, 0, 0});
+        other.SetLocalPosition({0, 0, 5});
+        other.SetLocalEulerAngles({90, 0, 0});
+        for (Transform* t : {&root, &mid, &leaf, &other})
+            (void)t->position();
+
+        c.write(root, mid, leaf, other);
+        const Transform& copy = FreshCopyOfChain(leaf);
+        EXPECT_EQ(leaf.position(), copy.position());
+        EXPECT_EQ(leaf.rotation(), copy.rotation());
+        EXPECT_EQ(leaf.lossyScale(), copy.lossyScale());
+    }
+}
+
 TEST_F(Objects, DestroyWaitsForTheFrameEndAndRunsTheHandlersOnce) {
     Load(R"({"objects": [
         {"name": "Doomed", "components": [{"type": "TestRecorder"}],

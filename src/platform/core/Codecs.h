@@ -195,8 +195,7 @@ template <class T> struct FieldCodec<Ref<T>> {
         } else {
             if (!v.is_string() && !v.is_object())
                 return ctx.Error("expected an object path, found " + detail::JsonKind(v));
-            LoadContext saved = ctx;
-            ctx.Defer([&out, v, saved]() mutable {
+            ctx.Defer([&out, v, saved = ctx]() mutable {
                 if (v.is_object() && v.contains("$id")) {
                     out = dynamic_cast<T*>(detail::ResolveId(v));
                     return;

@@ -1,5 +1,6 @@
 #include "platform/core/Destruction.h"
 
+#include "platform/core/ChangeCount.h"
 #include "platform/core/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
 #include "platform/core/HandlerOrder.h"
@@ -102,6 +103,7 @@ void EndObjects(const std::vector<GameObject*>& roots) {
                     destroying.push_back(HandlerOrder::PlaceOf(*c));
             }
         });
+    ChangeCount::TreeChanged(); // the subtrees are doomed before their disable handlers run
     HandlerOrder::Sort(disabling);
     for (auto& p : disabling)
         Lifecycle::SendDisable(*p.component);

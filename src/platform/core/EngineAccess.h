@@ -21,7 +21,10 @@ struct EngineAccess {
     }
 
     [[nodiscard]] static std::vector<Transform*>& Children(Transform& t) { return t.children_; }
-    [[nodiscard]] static Transform*& Parent(Transform& t) { return t.parent_; }
+    static void SetParentLink(Transform& t, Transform* parent) {
+        t.parent_ = parent;
+        t.Moved();
+    }
     [[nodiscard]] static std::vector<std::unique_ptr<Component>>& Components(GameObject& go) {
         return go.components_;
     }

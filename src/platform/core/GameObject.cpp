@@ -49,29 +49,40 @@ const std::string& Transform::name() const {
     return owner_->name;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+const Transform::Pose& Transform::ComposeWorld() const {
+    // Composed in the order of a walk to the root, so that cached and walked poses are equal.
+    if (parent_) {
+        const Pose& up = parent_->World();
+        world_.position = up.position + up.rotation * Vector3::Scale(up.scale, localPosition_);
+        world_.rotation = (up.rotation * localRotation_).normalized();
+        world_.scale = Vector3::Scale(up.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+    return world_;
+}
+
+void Transform::MarkSubtreeStale() {
+    worldStale_ = true;
+    for (Transform* child : children_)
+        child->Moved();
 }
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    Moved();
 }
 
 void Transform::SetRotation(Quaternion q) {
     q = q.normalized();
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    Moved();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    const Pose& w = World();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

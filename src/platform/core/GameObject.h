@@ -120,21 +120,30 @@ public:
     [[nodiscard]] const std::string& name() const;
 
     [[nodiscard]] Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     [[nodiscard]] Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Moved();
+    }
     [[nodiscard]] Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
     [[nodiscard]] Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    [[nodiscard]] Vector3 position() const;
+    [[nodiscard]] Vector3 position() const { return World().position; }
     void SetPosition(Vector3 p);
-    [[nodiscard]] Quaternion rotation() const;
+    [[nodiscard]] Quaternion rotation() const { return World().rotation; }
     void SetRotation(Quaternion q);
     [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    [[nodiscard]] Vector3 lossyScale() const;
+    [[nodiscard]] Vector3 lossyScale() const { return World().scale; }
 
     [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
     [[nodiscard]] Vector3 right() const { return rotation() * Vector3::right(); }
@@ -159,12 +168,31 @@ public:
 private:
     friend class GameObject;
     friend struct EngineAccess;
+
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+
+    // The world pose, composed from the parent's once after each change above it.
+    [[nodiscard]] const Pose& World() const { return worldStale_ ? ComposeWorld() : world_; }
+    const Pose& ComposeWorld() const;
+    // A stale transform's subtree is stale already.
+    void Moved() {
+        if (!worldStale_)
+            MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    mutable Pose world_;
+    mutable bool worldStale_ = true;
 };
 
 class GameObject : public Object {

@@ -68,7 +68,7 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     state.tagList->Add(state.seq, &go);
     if (parent) {
         A::Children(*parent).push_back(&go.transform());
-        A::Parent(go.transform()) = parent;
+        A::SetParentLink(go.transform(), parent);
         state.dormant = dormant || A::State(parent->gameObject()).dormant;
     } else if (!dormant) {
         LinkRoot(go);
@@ -114,7 +114,7 @@ void SetParent(GameObject& child, GameObject* parent) {
     Transform& tr = child.transform();
     Unlink(child);
     if (parent) {
-        A::Parent(tr) = &parent->transform();
+        A::SetParentLink(tr, &parent->transform());
         A::Children(parent->transform()).push_back(&tr);
     } else if (!A::State(child).dormant) {
         A::State(child).sceneHandle = ActiveSceneHandle();
@@ -182,7 +182,7 @@ void Unlink(GameObject& go) {
         std::erase(A::Children(*parent), &tr);
     else
         T().roots.Remove(A::State(go).rootKey);
-    A::Parent(tr) = nullptr;
+    A::SetParentLink(tr, nullptr);
 }
 
 void UnlinkAll(const std::vector<GameObject*>& objects) {
@@ -197,7 +197,7 @@ void UnlinkAll(const std::vector<GameObject*>& objects) {
         }
         leaving.insert(&g->transform());
         parents.push_back(parent);
-        A::Parent(g->transform()) = nullptr;
+        A::SetParentLink(g->transform(), nullptr);
     }
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());

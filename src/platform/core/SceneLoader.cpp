@@ -5,7 +5,10 @@
 #include "platform/core/JsonReader.h"
 #include "platform/core/ObjectTable.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine::SceneLoader {
@@ -30,8 +33,8 @@ struct BuildState {
 // Deeper trees are refused: building and walking them would recurse without a useful bound.
 constexpr int kMaxObjectDepth = 128;
 
-const std::set<std::string> kObjectKeys = {"name",      "tag",        "layer",   "active",
-                                           "transform", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
+                                            "transform", "components", "children"};
 
 void ReadTransform(const Json& t, GameObject& go, LoadContext& ctx) {
     if (!t.is_object())
@@ -60,9 +63,10 @@ void ReadTransform(const Json& t, GameObject& go, LoadContext& ctx) {
 
 void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
     LoadContext& ctx = st.ctx;
-    if (!node.is_object() || !node.contains("type") || !node["type"].is_string())
+    const auto typeField = node.find("type");
+    if (!node.is_object() || typeField == node.end() || !typeField->is_string())
         return ctx.Error("a component needs a \"type\" string");
-    std::string typeName = node["type"].get<std::string>();
+    std::string typeName = typeField->get<std::string>();
     const TypeInfo* info = Registry::Find(typeName);
     if (!info || info->isAsset)
         return ctx.Error("unknown component type \"" + Excerpt(typeName) + "\"");
@@ -94,26 +98,29 @@ GameObject* BuildObject(const Json& node, Transform* parent, const std::string& 
                         int depth, BuildState& st) {
     LoadContext& ctx = st.ctx;
     std::string where = ctx.objectPath;
-    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+    const auto nameField = node.find("name");
+    if (!node.is_object() || nameField == node.end() || !nameField->is_string()) {
         ctx.Error("an object needs a \"name\" string");
         return nullptr;
     }
     GameObject& go =
-        ObjectTable::Create(node["name"].get<std::string>(), parent, st.sceneHandle, true);
+        ObjectTable::Create(nameField->get<std::string>(), parent, st.sceneHandle, true);
     const std::string path = parentPath + "/" + go.name;
     ctx.objectPath = path;
     for (auto& [key, value] : node.items()) {
-        if (!kObjectKeys.contains(key)) {
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
+            std::end(kObjectKeys)) {
             ctx.fieldPath = key;
             ctx.Error("unknown field");
         }
     }
     ctx.fieldPath.clear();
     auto read = [&](const char* key, auto& target) {
-        if (!node.contains(key))
+        const auto it = node.find(key);
+        if (it == node.end())
             return;
         ctx.fieldPath = key;
-        FieldCodec<std::decay_t<decltype(target)>>::Read(node[key], target, ctx);
+        FieldCodec<std::decay_t<decltype(target)>>::Read(*it, target, ctx);
         ctx.fieldPath.clear();
     };
     std::string tag = "Untagged";
@@ -123,18 +130,19 @@ GameObject* BuildObject(const Json& node, Transform* parent, const std::string& 
     bool active = true;
     read("active", active);
     go.SetActive(active);
-    if (node.contains("transform"))
-        ReadTransform(node["transform"], go, ctx);
+    if (const auto it = node.find("transform"); it != node.end())
+        ReadTransform(*it, go, ctx);
     auto list = [&](const char* key) -> const Json* {
-        if (!node.contains(key))
+        const auto it = node.find(key);
+        if (it == node.end())
             return nullptr;
-        if (!node[key].is_array()) {
+        if (!it->is_array()) {
             ctx.fieldPath = key;
-            ctx.Error("expected an array, found " + detail::JsonKind(node[key]));
+            ctx.Error("expected an array, found " + detail::JsonKind(*it));
             ctx.fieldPath.clear();
             return nullptr;
         }
-        return &node[key];
+        return &*it;
     };
     if (const Json* comps = list("components"))
         for (auto& c : *comps)
@@ -252,6 +260,12 @@ Built Build(const std::string& text, const std::string& fileLabel, int sceneHand
     Json doc = Parse(text, fileLabel, out.diagnostics);
     if (!out.ok())
         return out;
+    return Build(doc, fileLabel, sceneHandle, globalTemplates);
+}
+
+Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
+            const TemplateSource& globalTemplates) {
+    Built out;
     BuildState st(out, fileLabel, sceneHandle);
     if (!doc.is_object()) {
         st.ctx.Error("a scene file holds an object with \"objects\", \"templates\", \"assets\"");

@@ -31,6 +31,9 @@ using TemplateSource = std::function<GameObject*(const std::string& name)>;
 
 [[nodiscard]] Built Build(const std::string& text, const std::string& fileLabel, int sceneHandle,
                           const TemplateSource& globalTemplates);
+// The same from text parsed already.
+[[nodiscard]] Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
+                          const TemplateSource& globalTemplates);
 // A template file: one object tree, dormant, persistent.
 [[nodiscard]] Built BuildTemplate(const std::string& text, const std::string& fileLabel);
 

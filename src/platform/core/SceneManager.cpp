@@ -38,6 +38,32 @@ std::string ReadFile(const std::filesystem::path& path, std::string& out) {
     }
 }
 
+// Scene files as parsed, by label, with the text they were parsed from. A pure function of the
+// text, so it outlives resets; a file rewritten with other text is parsed anew.
+struct ParsedText {
+    std::string text;
+    Json doc;
+};
+
+std::map<std::string, ParsedText>& ParsedTexts() {
+    static std::map<std::string, ParsedText> parsed;
+    return parsed;
+}
+
+// The text parsed, or null with the reason in `diagnostics`.
+const Json* ParseOnce(const std::string& text, const std::string& label,
+                      std::vector<std::string>& diagnostics) {
+    auto& parsed = ParsedTexts();
+    if (auto it = parsed.find(label); it != parsed.end() && it->second.text == text)
+        return &it->second.doc;
+    Json doc = SceneLoader::Parse(text, label, diagnostics);
+    if (!diagnostics.empty())
+        return nullptr;
+    ParsedText& entry = parsed[label];
+    entry = {text, std::move(doc)};
+    return &entry.doc;
+}
+
 std::filesystem::path ScenePath(const std::filesystem::path& root, const std::string& name) {
     return root / "scenes" / (name + ".json");
 }
@@ -123,7 +149,11 @@ std::vector<std::string> SceneManager::LoadFromText(const std::string& text,
 std::vector<std::string> SceneManager::Replace(const std::string& text, const std::string& label,
                                                const std::string& name, int buildIndex) {
     int handle = ++nextHandle_;
-    SceneLoader::Built built = SceneLoader::Build(text, label, handle, SharedTemplate);
+    std::vector<std::string> parseErrors;
+    const Json* doc = ParseOnce(text, label, parseErrors);
+    if (!doc)
+        return parseErrors;
+    SceneLoader::Built built = SceneLoader::Build(*doc, label, handle, SharedTemplate);
     if (!built.ok()) {
         auto diagnostics = std::move(built.diagnostics);
         built.Discard();
@@ -148,7 +178,11 @@ std::vector<std::string> SceneManager::Check(const std::string& name) {
     auto path = ScenePath(contentRoot_, name);
     if (auto problem = ReadFile(path, text); !problem.empty())
         return {path.string() + ": " + problem};
-    SceneLoader::Built built = SceneLoader::Build(text, path.string(), -1, SharedTemplate);
+    std::vector<std::string> parseErrors;
+    const Json* doc = ParseOnce(text, path.string(), parseErrors);
+    if (!doc)
+        return parseErrors;
+    SceneLoader::Built built = SceneLoader::Build(*doc, path.string(), -1, SharedTemplate);
     auto diagnostics = std::move(built.diagnostics);
     built.Discard();
     return diagnostics;

@@ -35,6 +35,7 @@ struct Entry {
     // What the collider's contacts reach, as the tree stood at stamp `builtAt`: its attached
     // body, and the components with contact handlers (null when there are none).
     std::uint64_t builtAt = std::numeric_limits<std::uint64_t>::max();
+    bool doomed = false; // it or an ancestor is about to be destroyed
     Rigidbody* body = nullptr;
     std::shared_ptr<const Recipients> recipients;
 };
@@ -123,14 +124,6 @@ bool OnPendingDestroy(const GameObject& go) {
     return false;
 }
 
-// Enabled on an active object, and neither it nor its object about to be destroyed.
-bool TakesPart(const Collider* c) {
-    if (!c || PhysicsWorld::SlotOf(*c) < 0 || EngineAccess::State(*c).destroyPending)
-        return false;
-    const GameObject& go = c->gameObject();
-    return go.activeInHierarchy() && !OnPendingDestroy(go);
-}
-
 // The components a side's handlers go to: the collider's object, then its rigid body's object
 // when that is an ancestor; each in handler order.
 std::shared_ptr<const Recipients> RecipientsOf(const Collider& side, const Rigidbody* body) {
@@ -159,10 +152,18 @@ Entry& Current(int id) {
     const std::uint64_t stamp = ChangeCount::tree + s.bodyLosses;
     if (e.builtAt != stamp) {
         e.builtAt = stamp;
+        e.doomed = OnPendingDestroy(e.collider->gameObject());
         e.body = e.collider->attachedRigidbody();
         e.recipients = RecipientsOf(*e.collider, e.body);
     }
     return e;
+}
+
+// Enabled on an active object, and neither it nor its object about to be destroyed.
+bool TakesPart(const Collider* c) {
+    if (!c || PhysicsWorld::SlotOf(*c) < 0 || EngineAccess::State(*c).destroyPending)
+        return false;
+    return c->gameObject().activeInHierarchy() && !Current(PhysicsWorld::SlotOf(*c)).doomed;
 }
 
 // A collider that left takes its body from the tree (an exit's other side).

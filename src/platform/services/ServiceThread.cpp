@@ -40,14 +40,18 @@ bool ServiceThread::CaughtUpLocked() const {
 void ServiceThread::Post(Task task, Clock::duration delay) {
     std::lock_guard lock(mutex_);
     const auto delayUs = std::chrono::duration_cast<std::chrono::microseconds>(delay).count();
-    queue_.emplace(std::pair{NowLocked() + delayUs, nextSeq_++}, std::move(task));
+    const std::int64_t dueUs = NowLocked() + delayUs;
+    const bool first = queue_.empty() || dueUs < queue_.begin()->first.first;
+    queue_.emplace(std::pair{dueUs, nextSeq_++}, std::move(task));
     if (stopping_)
         return; // posted by a task while Stop joins: dropped with the rest
     if (!thread_.joinable()) {
         thread_ = std::thread([this] { Run(); });
         threadId_ = thread_.get_id();
     }
-    wake_.notify_one();
+    // The thread sleeps until its first task is due; in game time CatchUp wakes it for a later one.
+    if (first && !(gameTime_ && dueUs > gameNowUs_))
+        wake_.notify_one();
 }
 
 void ServiceThread::UseGameTime(bool gameTime, std::int64_t nowUs) {
@@ -70,6 +74,8 @@ void ServiceThread::CatchUp(std::int64_t nowUs) {
     if (!gameTime_)
         return;
     gameNowUs_ = std::max(gameNowUs_, nowUs);
+    if (CaughtUpLocked())
+        return; // nothing falls due: the thread sleeps on, and this frame makes no system call
     wake_.notify_all();
     idle_.wait(lock, [this] { return !thread_.joinable() || stopping_ || CaughtUpLocked(); });
 }

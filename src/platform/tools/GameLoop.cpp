@@ -28,6 +28,8 @@ bool GameLoop::StepFrame() {
         return false;
     const std::int64_t realUs = FitToLimit(std::min(NextRealFrameUs(), Time::kMaxRealFrameUs));
     const int scene = SceneManager::GetActiveScene().handle;
+    if (beforeFrame_)
+        beforeFrame_();
     RunFrame(realUs);
     // A scene loaded at this frame's end has its first frame still to come.
     if (SceneManager::GetActiveScene().handle == scene)

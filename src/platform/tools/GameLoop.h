@@ -39,6 +39,8 @@ public:
     void Resync();
     // Runs after every frame (the scene line of the log printer).
     void SetAfterFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+    // Runs just before every frame (benchmarks time the frames).
+    void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -54,6 +56,7 @@ private:
     std::int64_t spentUs_ = 0;
     std::optional<Clock::time_point> lastFrame_;
     int startedScene_; // the handle of the last scene that a whole frame ran in
+    std::function<void()> beforeFrame_;
     std::function<void()> afterFrame_;
 };
 
