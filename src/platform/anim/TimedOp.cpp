@@ -2,7 +2,7 @@
 
 #include "platform/core/ErrorUnit.h"
 #include "platform/time/Time.h"
-#include "platform/ui/OpBinding.h"
+#include "platform/core/OpBinding.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "platform/ui/OpBinding.h"
+#include "platform/core/OpBinding.h"
 
 #include "platform/core/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
