@@ -9,6 +9,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace engine::core_test {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // What the test components saw, in order.
 inline std::vector<std::string>& Events() {
