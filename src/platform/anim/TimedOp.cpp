@@ -2,7 +2,6 @@
 
 #include "platform/core/ErrorUnit.h"
 #include "platform/time/Time.h"
-#include "platform/core/OpBinding.h"
 
 #include <algorithm>
 #include <numeric>
@@ -29,10 +28,7 @@ void TimedOp::Fire(const Component& owner, std::string_view what) const {
                          [&] { go = target.IsEmpty() ? &owner.gameObject() : &target.Checked(); });
     if (!reached)
         return;
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : go->components())
-        if (IsOpReceiver(*c, component, op))
-            receivers.emplace_back(c.get());
+    const std::vector<Ref<Component>> receivers = Receivers(*go);
     if (receivers.empty()) {
         LogUnitError(&owner, label,
                      "no receiver: object \"" + go->Path() + "\" has no " +
@@ -44,17 +40,6 @@ void TimedOp::Fire(const Component& owner, std::string_view what) const {
         if (Component* c = r.get())
             Guard(c, label, [&] { CallOp(*c, op, a); });
 }
-
-namespace {
-
-void CheckReceiver(const TimedOp& t, LoadContext& ctx) {
-    GameObject* go = t.target.get();
-    if (!go || FindOpReceiver(*go, t.component, t.op))
-        return;
-    ctx.Error(NoReceiverError(*go, t.component, t.op));
-}
-
-} // namespace
 
 void FieldCodec<TimedOp>::Read(const Json& v, TimedOp& out, LoadContext& ctx) {
     if (!v.is_object())
@@ -68,31 +53,17 @@ void FieldCodec<TimedOp>::Read(const Json& v, TimedOp& out, LoadContext& ctx) {
             FieldCodec<double>::Read(value, out.time, ctx);
             if (out.time < 0)
                 ctx.Error("time must not be negative");
-        } else if (key == "op") {
-            FieldCodec<std::string>::Read(value, out.op, ctx);
-        } else if (key == "arg") {
-            out.arg = value;
-        } else if (key == "target") {
-            FieldCodec<Ref<GameObject>>::Read(value, out.target, ctx);
-        } else if (key == "component") {
-            FieldCodec<std::string>::Read(value, out.component, ctx);
-        } else {
+        } else if (!detail::ReadBoundField(key, value, out, ctx)) {
             ctx.Error("unknown field");
         }
     }
     ctx.fieldPath = base;
-    LoadContext saved = ctx;
-    ctx.Defer([&out, saved]() mutable { CheckReceiver(out, saved); });
+    detail::CheckReceiverLater(out, ctx);
 }
 
 Json FieldCodec<TimedOp>::Write(const TimedOp& v, const WriteContext& ctx) {
-    Json out = {{"time", v.time}, {"op", v.op}};
-    if (!v.arg.is_null())
-        out["arg"] = v.arg;
-    if (!v.target.IsEmpty())
-        out["target"] = FieldCodec<Ref<GameObject>>::Write(v.target, ctx);
-    if (!v.component.empty())
-        out["component"] = v.component;
+    Json out = {{"time", v.time}};
+    detail::WriteBoundFields(v, out, ctx);
     return out;
 }
 

@@ -5,24 +5,20 @@
 
 namespace engine {
 
-bool IsOpReceiver(const Component& c, const std::string& typeName, const std::string& op) {
-    if (EngineAccess::State(c).destroyPending)
-        return false;
-    const TypeInfo& type = Registry::Of(c);
-    return (typeName.empty() || type.name == typeName) && type.schema.FindOp(op);
+std::vector<Ref<Component>> BoundOp::Receivers(const GameObject& go) const {
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : go.components()) {
+        if (EngineAccess::State(*c).destroyPending)
+            continue;
+        const TypeInfo& type = Registry::Of(*c);
+        if ((component.empty() || type.name == component) && type.schema.FindOp(op))
+            receivers.emplace_back(c.get());
+    }
+    return receivers;
 }
 
-Component* FindOpReceiver(const GameObject& go, const std::string& typeName,
-                          const std::string& op) {
-    for (auto& c : go.components())
-        if (IsOpReceiver(*c, typeName, op))
-            return c.get();
-    return nullptr;
-}
-
-std::string NoReceiverError(const GameObject& go, const std::string& typeName,
-                            const std::string& op) {
-    return "object \"" + go.Path() + "\" has no " + (typeName.empty() ? "component" : typeName) +
+std::string BoundOp::NoReceiverError(const GameObject& go) const {
+    return "object \"" + go.Path() + "\" has no " + (component.empty() ? "component" : component) +
            " with operation \"" + op + "\"";
 }
 
@@ -39,35 +35,71 @@ std::string OpBinding::Label() const {
 
 void OpBinding::Call(const Json* eventArg) const {
     GameObject& go = target.Checked();
-    Component* receiver = FindOpReceiver(go, component, op);
-    if (!receiver)
-        throw RuntimeError(NoReceiverError(go, component, op));
-    CallOp(*receiver, op, arg.is_null() ? eventArg : &arg);
+    const std::vector<Ref<Component>> receivers = Receivers(go);
+    if (receivers.empty())
+        throw RuntimeError(NoReceiverError(go));
+    for (const Ref<Component>& r : receivers)
+        if (Component* c = r.get())
+            CallOp(*c, op, arg.is_null() ? eventArg : &arg);
 }
+
+namespace detail {
 
 namespace {
 
 // An object argument names an object of the same file, like any reference.
-void CheckObjectArgument(const Component& receiver, const OpBinding& b, LoadContext& ctx) {
+void CheckObjectArgument(const Component& receiver, const BoundOp& b, LoadContext& ctx) {
     const OpInfo* op = Registry::Of(receiver).schema.FindOp(b.op);
     if (!op->takesObject || b.arg.is_null())
         return;
     ctx.fieldPath += ".arg";
-    (void)detail::ResolveObjectRef(b.arg, ctx);
+    (void)ResolveObjectRef(b.arg, ctx);
 }
 
-void CheckReceiver(const OpBinding& b, LoadContext& ctx) {
+void CheckReceiver(const BoundOp& b, LoadContext& ctx) {
     GameObject* go = b.target.get();
     if (!go)
         return;
-    if (const Component* receiver = FindOpReceiver(*go, b.component, b.op))
-        return CheckObjectArgument(*receiver, b, ctx);
+    const std::vector<Ref<Component>> receivers = b.Receivers(*go);
+    if (!receivers.empty())
+        return CheckObjectArgument(*receivers.front(), b, ctx);
     if (!b.component.empty() && !Registry::Find(b.component))
         return ctx.Error("unknown component type \"" + b.component + "\"");
-    ctx.Error(NoReceiverError(*go, b.component, b.op));
+    ctx.Error(b.NoReceiverError(*go));
 }
 
 } // namespace
+
+bool ReadBoundField(const std::string& key, const Json& value, BoundOp& out, LoadContext& ctx) {
+    if (key == "target")
+        FieldCodec<Ref<GameObject>>::Read(value, out.target, ctx);
+    else if (key == "component")
+        FieldCodec<std::string>::Read(value, out.component, ctx);
+    else if (key == "op")
+        FieldCodec<std::string>::Read(value, out.op, ctx);
+    else if (key == "arg")
+        out.arg = value;
+    else
+        return false;
+    return true;
+}
+
+void CheckReceiverLater(const BoundOp& out, LoadContext& ctx) {
+    LoadContext saved = ctx;
+    ctx.Defer([&out, saved]() mutable { CheckReceiver(out, saved); });
+}
+
+void WriteBoundFields(const BoundOp& v, Json& out, const WriteContext& ctx) {
+    out["op"] = v.op;
+    if (!v.target.IsEmpty())
+        out["target"] = FieldCodec<Ref<GameObject>>::Write(v.target, ctx);
+    if (!v.component.empty())
+        out["component"] = v.component;
+    if (!v.arg.is_null())
+        out["arg"] = v.arg;
+}
+
+} // namespace detail
 
 void FieldCodec<OpBinding>::Read(const Json& v, OpBinding& out, LoadContext& ctx) {
     if (!v.is_object())
@@ -77,28 +109,16 @@ void FieldCodec<OpBinding>::Read(const Json& v, OpBinding& out, LoadContext& ctx
     std::string base = ctx.fieldPath;
     for (auto& [key, value] : v.items()) {
         ctx.fieldPath = base + "." + key;
-        if (key == "target")
-            FieldCodec<Ref<GameObject>>::Read(value, out.target, ctx);
-        else if (key == "component")
-            FieldCodec<std::string>::Read(value, out.component, ctx);
-        else if (key == "op")
-            FieldCodec<std::string>::Read(value, out.op, ctx);
-        else if (key == "arg")
-            out.arg = value;
-        else
+        if (!detail::ReadBoundField(key, value, out, ctx))
             ctx.Error("unknown field");
     }
     ctx.fieldPath = base;
-    LoadContext saved = ctx;
-    ctx.Defer([&out, saved]() mutable { CheckReceiver(out, saved); });
+    detail::CheckReceiverLater(out, ctx);
 }
 
 Json FieldCodec<OpBinding>::Write(const OpBinding& v, const WriteContext& ctx) {
-    Json out = {{"target", FieldCodec<Ref<GameObject>>::Write(v.target, ctx)}, {"op", v.op}};
-    if (!v.component.empty())
-        out["component"] = v.component;
-    if (!v.arg.is_null())
-        out["arg"] = v.arg;
+    Json out = {{"target", FieldCodec<Ref<GameObject>>::Write(v.target, ctx)}};
+    detail::WriteBoundFields(v, out, ctx);
     return out;
 }
 

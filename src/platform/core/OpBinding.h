@@ -8,36 +8,45 @@
 
 namespace engine {
 
-// A named operation that scene data binds to a widget event or a timeline signal:
-// {"target": "/Path", "component": "TypeName", "op": "Name", "arg": value}. "component" may be
-// left out when one component of the target has the operation; "arg" is the fixed argument of
-// an operation that takes one (an object's path for an operation that takes an object).
-struct OpBinding {
+// A named operation that scene data sends to an object: {"target": "/Path", "component":
+// "TypeName", "op": "Name", "arg": value}. "arg" is the fixed argument of an operation that
+// takes one (an object's path for an operation that takes an object).
+struct BoundOp {
     Ref<GameObject> target;
     std::string component;
     std::string op;
     Json arg; // null: none, or the event's own value where the event has one
 
-    // Calls the operation; throws RuntimeError when the target or the operation is missing.
+    // Who receives the operation on go: every live component that has it, of the named type only
+    // when one is named, in component order.
+    [[nodiscard]] std::vector<Ref<Component>> Receivers(const GameObject& go) const;
+    // The error for an operation that reaches no component of go.
+    [[nodiscard]] std::string NoReceiverError(const GameObject& go) const;
+};
+
+// A bound operation of a widget event or a health event; "target" is required.
+struct OpBinding : BoundOp {
+    // Calls the operation on each receiver in turn; throws RuntimeError when the target is
+    // missing or nothing receives it.
     void Call(const Json* eventArg = nullptr) const;
     // "Type.Op on /Path", for error lines.
     [[nodiscard]] std::string Label() const;
 };
 
-// Whether a binding naming typeName (any type when empty) and op reaches c.
-[[nodiscard]] bool IsOpReceiver(const Component& c, const std::string& typeName,
-                                const std::string& op);
-// The component of go that a binding names, or nullptr.
-[[nodiscard]] Component* FindOpReceiver(const GameObject& go, const std::string& typeName,
-                                        const std::string& op);
-// The error for a binding that reaches no component of go.
-[[nodiscard]] std::string NoReceiverError(const GameObject& go, const std::string& typeName,
-                                          const std::string& op);
-
 // Calls each binding as one error unit named "<event> <label>". Takes a copy: a call may rebind
 // or destroy the owner.
 void CallBindings(const Component& owner, std::string_view event, std::vector<OpBinding> bindings,
                   const Json* eventArg = nullptr);
+
+// The one scene-file form of a bound operation, shared by the types that hold one.
+namespace detail {
+// Reads the field `key` of a bound operation; false when it is not one of its fields.
+bool ReadBoundField(const std::string& key, const Json& value, BoundOp& out, LoadContext& ctx);
+// Checks once the file is read that the operation reaches a component of its target.
+void CheckReceiverLater(const BoundOp& out, LoadContext& ctx);
+// "component", "op", "arg", and "target" when one is set.
+void WriteBoundFields(const BoundOp& v, Json& out, const WriteContext& ctx);
+} // namespace detail
 
 template <> struct FieldCodec<OpBinding> {
     static void Read(const Json& v, OpBinding& out, LoadContext& ctx);
