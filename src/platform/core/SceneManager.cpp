@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/ContentPaths.h"
 #include "platform/core/Destruction.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Lifecycle.h"
@@ -37,17 +38,13 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
     return true;
 }
 
-std::filesystem::path ScenePath(const std::filesystem::path& root, const std::string& name) {
-    return root / "scenes" / (name + ".json");
-}
-
 } // namespace
 
 void SceneManager::SetContentRoot(std::filesystem::path root) {
     contentRoot_ = std::move(root);
     buildList_.clear();
     std::string text;
-    auto file = contentRoot_ / "build.json";
+    auto file = ContentPaths::BuildList(contentRoot_);
     if (!ReadFile(file, text)) {
         Debug::LogError("Build list \"" + file.string() + "\" cannot be read");
         return;
@@ -94,7 +91,7 @@ void SceneManager::RunPendingLoad() {
 
 bool SceneManager::LoadNow(const std::string& name) {
     std::string text;
-    auto path = ScenePath(contentRoot_, name);
+    auto path = ContentPaths::Scene(contentRoot_, name);
     if (!ReadFile(path, text)) {
         Debug::LogError("Scene \"" + name + "\" cannot be loaded: \"" + path.string() +
                         "\" cannot be read");
@@ -144,7 +141,7 @@ std::vector<std::string> SceneManager::Replace(const std::string& text, const st
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
     std::string text;
-    auto path = ScenePath(contentRoot_, name);
+    auto path = ContentPaths::Scene(contentRoot_, name);
     if (!ReadFile(path, text))
         return {path.string() + ": cannot be read"};
     SceneLoader::Built built = SceneLoader::Build(text, path.string(), -1, SharedTemplate);
