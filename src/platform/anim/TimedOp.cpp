@@ -46,19 +46,14 @@ void FieldCodec<TimedOp>::Read(const Json& v, TimedOp& out, LoadContext& ctx) {
         return ctx.Error("expected {\"time\", \"op\"}, found " + detail::JsonKind(v));
     if (!v.contains("time") || !v.contains("op"))
         return ctx.Error("a timed operation needs \"time\" and \"op\"");
-    std::string base = ctx.fieldPath;
-    for (auto& [key, value] : v.items()) {
-        ctx.fieldPath = base + "." + key;
-        if (key == "time") {
-            FieldCodec<double>::Read(value, out.time, ctx);
-            if (out.time < 0)
-                ctx.Error("time must not be negative");
-        } else if (!detail::ReadBoundField(key, value, out, ctx)) {
-            ctx.Error("unknown field");
-        }
-    }
-    ctx.fieldPath = base;
-    detail::CheckReceiverLater(out, ctx);
+    detail::ReadBoundFields(v, out, ctx, [&](const std::string& key, const Json& value) {
+        if (key != "time")
+            return false;
+        FieldCodec<double>::Read(value, out.time, ctx);
+        if (out.time < 0)
+            ctx.Error("time must not be negative");
+        return true;
+    });
 }
 
 Json FieldCodec<TimedOp>::Write(const TimedOp& v, const WriteContext& ctx) {

@@ -70,21 +70,23 @@ void CheckReceiver(const BoundOp& b, LoadContext& ctx) {
 
 } // namespace
 
-bool ReadBoundField(const std::string& key, const Json& value, BoundOp& out, LoadContext& ctx) {
-    if (key == "target")
-        FieldCodec<Ref<GameObject>>::Read(value, out.target, ctx);
-    else if (key == "component")
-        FieldCodec<std::string>::Read(value, out.component, ctx);
-    else if (key == "op")
-        FieldCodec<std::string>::Read(value, out.op, ctx);
-    else if (key == "arg")
-        out.arg = value;
-    else
-        return false;
-    return true;
-}
-
-void CheckReceiverLater(const BoundOp& out, LoadContext& ctx) {
+void ReadBoundFields(const Json& v, BoundOp& out, LoadContext& ctx,
+                     const std::function<bool(const std::string&, const Json&)>& other) {
+    std::string base = ctx.fieldPath;
+    for (auto& [key, value] : v.items()) {
+        ctx.fieldPath = base + "." + key;
+        if (key == "target")
+            FieldCodec<Ref<GameObject>>::Read(value, out.target, ctx);
+        else if (key == "component")
+            FieldCodec<std::string>::Read(value, out.component, ctx);
+        else if (key == "op")
+            FieldCodec<std::string>::Read(value, out.op, ctx);
+        else if (key == "arg")
+            out.arg = value;
+        else if (!other || !other(key, value))
+            ctx.Error("unknown field");
+    }
+    ctx.fieldPath = base;
     LoadContext saved = ctx;
     ctx.Defer([&out, saved]() mutable { CheckReceiver(out, saved); });
 }
@@ -106,14 +108,7 @@ void FieldCodec<OpBinding>::Read(const Json& v, OpBinding& out, LoadContext& ctx
         return ctx.Error("expected a binding {\"target\", \"op\"}, found " + detail::JsonKind(v));
     if (!v.contains("target") || !v.contains("op"))
         return ctx.Error("a binding needs \"target\" and \"op\"");
-    std::string base = ctx.fieldPath;
-    for (auto& [key, value] : v.items()) {
-        ctx.fieldPath = base + "." + key;
-        if (!detail::ReadBoundField(key, value, out, ctx))
-            ctx.Error("unknown field");
-    }
-    ctx.fieldPath = base;
-    detail::CheckReceiverLater(out, ctx);
+    detail::ReadBoundFields(v, out, ctx);
 }
 
 Json FieldCodec<OpBinding>::Write(const OpBinding& v, const WriteContext& ctx) {

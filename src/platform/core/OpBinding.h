@@ -2,6 +2,7 @@
 
 #include "platform/core/Schema.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +41,11 @@ void CallBindings(const Component& owner, std::string_view event, std::vector<Op
 
 // The one scene-file form of a bound operation, shared by the types that hold one.
 namespace detail {
-// Reads the field `key` of a bound operation; false when it is not one of its fields.
-bool ReadBoundField(const std::string& key, const Json& value, BoundOp& out, LoadContext& ctx);
-// Checks once the file is read that the operation reaches a component of its target.
-void CheckReceiverLater(const BoundOp& out, LoadContext& ctx);
+// Reads the fields of a bound operation's object, handing any other key to `other` (false: an
+// unknown field), and checks once the file is read that the operation reaches a component of
+// its target.
+void ReadBoundFields(const Json& v, BoundOp& out, LoadContext& ctx,
+                     const std::function<bool(const std::string&, const Json&)>& other = {});
 // "component", "op", "arg", and "target" when one is set.
 void WriteBoundFields(const BoundOp& v, Json& out, const WriteContext& ctx);
 } // namespace detail
