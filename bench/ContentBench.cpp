@@ -1,4 +1,5 @@
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/runtime/Runtime.h"
 
@@ -38,7 +39,7 @@ void BM_CheckWideScene(benchmark::State& state) {
                 R"(", "transform": {"position": [1, 2, 3]}})";
     text += "]}], \"nope\": 1}";
     for (auto _ : state)
-        benchmark::DoNotOptimize(SceneManager::LoadFromText(text, "Wide"));
+        benchmark::DoNotOptimize(SceneLoading::LoadFromText(text, "Wide"));
     state.SetComplexityN(state.range(0));
     ResetRuntime();
 }

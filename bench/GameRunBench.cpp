@@ -3,6 +3,7 @@
 
 #include "BenchSupport.h"
 #include "GameState.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ShippedContent.h"
 #include "platform/prefs/PrefsStore.h"
@@ -40,8 +41,8 @@ void RunScene(benchmark::State& state, const std::string& scene, int seconds) {
         FreshGame();
         Services::UseGameTime(true);
         PrefsStore::OpenInMemory();
-        SceneManager::SetContentRoot(engine::ShippedContentRoot());
-        if (!SceneManager::LoadNow(scene.empty() ? SceneManager::BuildList().front() : scene)) {
+        SceneLoading::SetContentRoot(engine::ShippedContentRoot());
+        if (!SceneLoading::LoadNow(scene.empty() ? SceneManager::BuildList().front() : scene)) {
             state.SkipWithError("the scene does not load");
             break;
         }

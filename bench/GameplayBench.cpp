@@ -2,6 +2,7 @@
 #include "Script/LevelsTT.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectTable.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ShippedContent.h"
 #include "platform/physics/Physics.h"
@@ -29,11 +30,11 @@ void RunGameplay(benchmark::State& state, int level, int frames,
                  const std::function<void()>& stage) {
     bench::FreshGameWorld();
     PrefsStore::OpenInMemory();
-    SceneManager::SetContentRoot(engine::ShippedContentRoot());
+    SceneLoading::SetContentRoot(engine::ShippedContentRoot());
     LevelsTT::LevelNo = level;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!SceneManager::LoadNow("FarmerGamePlay")) {
+        if (!SceneLoading::LoadNow("FarmerGamePlay")) {
             state.SkipWithError("the gameplay scene did not load");
             break;
         }

@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ShippedContent.h"
 #include "platform/prefs/PrefsStore.h"
@@ -26,8 +27,8 @@ void BM_SceneBusiestFrame(benchmark::State& state, const std::string& scene) {
         state.PauseTiming();
         bench::FreshGameWorld();
         PrefsStore::OpenInMemory();
-        SceneManager::SetContentRoot(engine::ShippedContentRoot());
-        if (!SceneManager::LoadNow(scene)) {
+        SceneLoading::SetContentRoot(engine::ShippedContentRoot());
+        if (!SceneLoading::LoadNow(scene)) {
             state.SkipWithError("the scene did not load");
             break;
         }
@@ -51,13 +52,13 @@ void BM_SceneBusiestFrame(benchmark::State& state, const std::string& scene) {
 
 // One benchmark per scene of the shipped build list.
 const bool registered = [] {
-    SceneManager::SetContentRoot(engine::ShippedContentRoot());
+    SceneLoading::SetContentRoot(engine::ShippedContentRoot());
     for (const auto& scene : SceneManager::BuildList())
         benchmark::RegisterBenchmark(("BM_SceneBusiestFrame/" + scene).c_str(),
                                      BM_SceneBusiestFrame, scene)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
-    SceneManager::Reset();
+    SceneLoading::Reset();
     return true;
 }();
 

@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Frame.h"
@@ -51,7 +52,7 @@ using bench::PerUnit;
 void RunTraffic(benchmark::State& state, bool churn) {
     bench::FreshGameWorld();
     const int n = static_cast<int>(state.range(0));
-    auto diagnostics = SceneManager::LoadFromText(TrafficScene(n, churn ? 100.0f : 30.0f), "Bench");
+    auto diagnostics = SceneLoading::LoadFromText(TrafficScene(n, churn ? 100.0f : 30.0f), "Bench");
     if (!diagnostics.empty()) {
         state.SkipWithError(diagnostics.front().c_str());
         return;

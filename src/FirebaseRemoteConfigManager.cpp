@@ -88,7 +88,8 @@ void FirebaseRemoteConfigManager::InitializeRemoteConfig() {
                           manager.isFirebaseInitialized = true;
                           manager.FetchConfigData();
                           if (manager.debugDefaultString)
-                              Debug::LogError("Default Config: " + manager.defaultValues);
+                              Debug::LogError(std::string(kDefaultReportPrefix) +
+                                              manager.defaultValues);
                       });
 }
 
@@ -118,5 +119,5 @@ void FirebaseRemoteConfigManager::ApplyChanges() {
     }
     configData = record;
     if (debugChangeString)
-        Debug::LogError("Firebase Config: " + configData.ToJson());
+        Debug::LogError(std::string(kRemoteReportPrefix) + configData.ToJson());
 }

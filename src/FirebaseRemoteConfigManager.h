@@ -6,6 +6,7 @@
 #include "platform/services/RemoteConfig.h"
 
 #include <string>
+#include <string_view>
 
 // Holds the advert switches. Once per run, `delayRemote` seconds after start-up, it replaces
 // them with the record stored under "FarmingData" in the remote configuration; until then they
@@ -13,6 +14,14 @@
 // destroys its own object.
 class FirebaseRemoteConfigManager : public engine::Component {
 public:
+    // The beginnings of its reports of the switches in force, logged at error level.
+    static constexpr std::string_view kRemoteReportPrefix = "Firebase Config: ";
+    static constexpr std::string_view kDefaultReportPrefix = "Default Config: ";
+    [[nodiscard]] static bool IsSwitchReport(std::string_view message) {
+        return message.starts_with(kRemoteReportPrefix) ||
+               message.starts_with(kDefaultReportPrefix);
+    }
+
     // The first manager created.
     static inline engine::Ref<FirebaseRemoteConfigManager> Instance;
 

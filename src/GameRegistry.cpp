@@ -1,6 +1,5 @@
 #include "GameRegistry.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Schema.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/runtime/EngineTypes.h"
@@ -63,13 +62,10 @@ void RegisterAllTypes() {
     Registry::Register<SkyboxBlender>("SkyboxBlender");
     Registry::Register<Weather>("Weather");
     Registry::Register<weather0>("weather0");
-    engine::Engine::AddStaticReset(&Ui_Fade::ResetStatics);
 
     // Persistent managers of the first scene: adverts and remote switches.
     Registry::Register<AdmobAdManager>("AdmobAdManager");
     Registry::Register<FirebaseRemoteConfigManager>("FirebaseRemoteConfigManager");
-    engine::Engine::AddStaticReset(&AdmobAdManager::ResetStatics);
-    engine::Engine::AddStaticReset(&FirebaseRemoteConfigManager::ResetStatics);
 
     // Story levels. The HUD holder publishes itself before the director stages the level, and
     // the director before the volume slider reaches its indicators.
@@ -77,18 +73,12 @@ void RegisterAllTypes() {
     Registry::Register<EventsManager>("EventsManager", -20);
     Registry::Register<VolumeSaveController>("VolumeSaveController", -10);
     Registry::Register<OnCompletePanelEnabl>("OnCompletePanelEnabl");
-    engine::Engine::AddStaticReset(&Hit::ResetStatics);
-    engine::Engine::AddStaticReset(&EventsManager::ResetStatics);
-    engine::Engine::AddStaticReset(&VolumeSaveController::ResetStatics);
     engine::Minimap::SetTargetRule(&Hit::MinimapTarget);
     Registry::Register<Garage>("Garage");
     Registry::Register<progresstime>("progresstime");
     Registry::Register<VehiclePlayer>("VehiclePlayer");
     Registry::Register<ChrPlayer>("ChrPlayer");
     Registry::Register<Farming>("Farming");
-    engine::Engine::AddStaticReset(&VehiclePlayer::ResetStatics);
-    engine::Engine::AddStaticReset(&ChrPlayer::ResetStatics);
-    engine::Engine::AddStaticReset(&Garage::ResetStatics);
     Registry::Register<CarSpawner>("CarSpawner");
     Registry::Register<CarDestroyHandler>("CarDestroyHandler");
     Registry::Register<NextCP>("NextCP");
@@ -107,7 +97,6 @@ void RegisterAllTypes() {
     Registry::Register<Profile>("Profile");
     Registry::Register<ProfileMenu>("ProfileMenu");
     Registry::Register<ChrShow>("ChrShow");
-    engine::Engine::AddStaticReset(&LevelsTT::ResetStatics);
 
     // Parking-jam mode.
     Registry::Register<GameManager>("GameManager");
@@ -120,5 +109,4 @@ void RegisterAllTypes() {
     Registry::Register<AlControl>("AlControl");
     Registry::Register<MenuManager>("MenuManager");
     Registry::Register<SwipeControl>("SwipeControl");
-    engine::Engine::AddStaticReset(&GameManager::ResetStatics);
 }

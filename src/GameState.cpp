@@ -1,6 +1,8 @@
 #include "GameState.h"
 
+#include "FirebaseRemoteConfigManager.h"
 #include "ParkingMap.h"
+#include "PrefKeys.h"
 
 #include "Script/EventsManager.h"
 #include "Script/Farming.h"
@@ -23,7 +25,6 @@
 #include "platform/vehicle/SteeringMode.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -63,30 +64,16 @@ void PrintCountdowns(GameObject& root, std::ostream& out) {
     });
 }
 
-// The story levels whose completion key "levelLL" followed by the number holds 1, in order.
+// The story levels whose completion flag holds 1, in order.
 std::vector<int> CompletedLevels() {
-    constexpr std::string_view kPrefix = "levelLL";
     std::vector<int> levels;
-    for (const auto& e : PrefsStore::Dump()) {
-        if (!e.key.starts_with(kPrefix) || e.type != PrefsStore::Entry::Type::Int || e.i != 1)
-            continue;
-        const char* first = e.key.data() + kPrefix.size();
-        const char* last = e.key.data() + e.key.size();
-        int level = -1;
-        auto [end, ec] = std::from_chars(first, last, level);
-        if (ec == std::errc() && end == last && level >= 0)
-            levels.push_back(level);
-    }
+    for (const auto& e : PrefsStore::Dump())
+        if (auto level = PrefKeys::LevelDoneNumber(e.key);
+            level && e.type == PrefsStore::Entry::Type::Int && e.i == 1)
+            levels.push_back(*level);
     std::sort(levels.begin(), levels.end());
     return levels;
 }
-
-// The remote-switch manager logs the switches it applied (and, when asked, its defaults) at
-// error level on purpose: a report, not a fault.
-bool IsSwitchReport(std::string_view message) {
-    return message.starts_with("Firebase Config: ") || message.starts_with("Default Config: ");
-}
-
 } // namespace
 
 void PrintGameState(std::ostream& out) {
@@ -184,7 +171,9 @@ RunSummary::RunSummary()
           if (entry.level == LogLevel::Warning)
               ++warnings_;
           else if (entry.level == LogLevel::Error)
-              ++(IsSwitchReport(entry.message) ? switchReports_ : errors_);
+              // The remote-switch manager's reports are at error level on purpose: not faults.
+              ++(FirebaseRemoteConfigManager::IsSwitchReport(entry.message) ? switchReports_
+                                                                            : errors_);
       })) {}
 
 RunSummary::~RunSummary() {
@@ -196,8 +185,8 @@ void RunSummary::Print(std::ostream& out) const {
     out << "run summary:\n  levels completed: " << levels.size();
     for (std::size_t i = 0; i < levels.size(); ++i)
         out << (i ? ", " : " (") << levels[i] << (i + 1 == levels.size() ? ")" : "");
-    out << "\n  coins: " << PlayerPrefs::GetInt("TotalCash", 0)
-        << "\n  parking-jam level: " << PlayerPrefs::GetInt("Level", 0);
+    out << "\n  coins: " << PlayerPrefs::GetInt(PrefKeys::kTotalCash, 0)
+        << "\n  parking-jam level: " << PlayerPrefs::GetInt(PrefKeys::kLevel, 0);
     int adverts = 0;
     std::string byFormat;
     for (const auto& [format, count] : AdNetwork::ShownCounts()) {

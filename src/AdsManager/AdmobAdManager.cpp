@@ -128,35 +128,28 @@ void AdmobAdManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
 }
 
 void AdmobAdManager::RegisterReloadHandler(const std::shared_ptr<InterstitialAd>& interstitial) {
-    Ref<AdmobAdManager> self(this);
     interstitial->Subscribe({
-        .opened =
-            [self] {
-                RunOnMain(self, "interstitial opened", [](AdmobAdManager& manager) {
-                    manager.isLoadingIntersitialAd = false;
-                    manager.wentToBackground = false;
-                    Debug::Log("Intersitial ad opened");
-                });
-            },
-        .closed =
-            [self] {
-                RunOnMain(self, "interstitial closed", [](AdmobAdManager& manager) {
-                    manager.isLoadingIntersitialAd = false;
-                    manager.wentToBackground = false;
-                    manager.LoadInterstitialAd();
-                    Debug::Log("intersitial ad closed");
-                });
-            },
-        .failedToShow =
-            [self](const AdError&) {
-                RunOnMain(self, "interstitial failed to show", [](AdmobAdManager& manager) {
-                    manager.isLoadingIntersitialAd = false;
-                    manager.wentToBackground = false;
-                    Debug::Log("fail To load");
-                    manager.LoadInterstitialAd();
-                    Debug::Log("intersitial ad fail to load");
-                });
-            },
+        .opened = OnMainEvent("interstitial opened",
+                              [](AdmobAdManager& manager) {
+                                  manager.isLoadingIntersitialAd = false;
+                                  manager.wentToBackground = false;
+                                  Debug::Log("Intersitial ad opened");
+                              }),
+        .closed = OnMainEvent("interstitial closed",
+                              [](AdmobAdManager& manager) {
+                                  manager.isLoadingIntersitialAd = false;
+                                  manager.wentToBackground = false;
+                                  manager.LoadInterstitialAd();
+                                  Debug::Log("intersitial ad closed");
+                              }),
+        .failedToShow = OnMainEvent<AdError>("interstitial failed to show",
+                                             [](AdmobAdManager& manager, const AdError&) {
+                                                 manager.isLoadingIntersitialAd = false;
+                                                 manager.wentToBackground = false;
+                                                 Debug::Log("fail To load");
+                                                 manager.LoadInterstitialAd();
+                                                 Debug::Log("intersitial ad fail to load");
+                                             }),
     });
 }
 
@@ -197,14 +190,13 @@ void AdmobAdManager::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
 
 void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {
     ad->Subscribe({
-        .failedToShow =
-            [self = Ref<AdmobAdManager>(this)](const AdError& error) {
-                RunOnMain(self, "app-open failed to show", [error](AdmobAdManager& manager) {
-                    manager.LoadAppOpenAd();
-                    Debug::Log("App open ad failed to open full screen content with error : " +
-                               error.message);
-                });
-            },
+        .failedToShow = OnMainEvent<AdError>(
+            "app-open failed to show",
+            [](AdmobAdManager& manager, const AdError& error) {
+                manager.LoadAppOpenAd();
+                Debug::Log("App open ad failed to open full screen content with error : " +
+                           error.message);
+            }),
     });
 }
 

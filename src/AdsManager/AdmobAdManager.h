@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/services/AdNetwork.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The game's advert facade: banners in seven slots, an interstitial, a rewarded advert with a
@@ -109,6 +111,24 @@ private:
     // Queues `handler` for the main thread, to run only while the manager behind `self` lives.
     static void RunOnMain(engine::Ref<AdmobAdManager> self, std::string origin,
                           std::function<void(AdmobAdManager&)> handler);
+
+    // An advert event that hands its arguments to `handler` on the main thread, as one unit
+    // named `origin`.
+    template <class... Args>
+    [[nodiscard]] std::function<void(const Args&...)> OnMainEvent(
+        std::string origin,
+        std::type_identity_t<std::function<void(AdmobAdManager&, const Args&...)>> handler) {
+        return [self = engine::Ref<AdmobAdManager>(this), origin = std::move(origin),
+                handler = std::move(handler)](const Args&... args) {
+            RunOnMain(self, origin,
+                      [handler, args...](AdmobAdManager& manager) { handler(manager, args...); });
+        };
+    }
+    // An advert event that only logs `text` on the main thread.
+    [[nodiscard]] std::function<void()> LogOnMain(std::string origin, std::string text) {
+        return OnMainEvent(std::move(origin),
+                           [text](AdmobAdManager&) { engine::Debug::Log(text); });
+    }
 
     template <class Ad>
     using LoadHandler = void (AdmobAdManager::*)(std::shared_ptr<Ad>,

@@ -121,16 +121,15 @@ std::shared_ptr<BannerView> AdmobAdManager::ShowAdmobBanner(const std::shared_pt
 }
 
 void AdmobAdManager::ListenToAdEvents(const std::shared_ptr<BannerView>& view) {
-    Ref<AdmobAdManager> self(this);
     int viewId = view->Id();
-    auto report = [self, viewId](bool loaded) {
-        RunOnMain(self, "banner load", [viewId, loaded](AdmobAdManager& manager) {
-            manager.ChangeBannerBools(viewId, loaded);
-        });
-    };
     view->Subscribe({
-        .loaded = [report] { report(true); },
-        .failedToLoad = [report](const AdError&) { report(false); },
+        .loaded = OnMainEvent(
+            "banner load",
+            [viewId](AdmobAdManager& manager) { manager.ChangeBannerBools(viewId, true); }),
+        .failedToLoad = OnMainEvent<AdError>("banner load",
+                                             [viewId](AdmobAdManager& manager, const AdError&) {
+                                                 manager.ChangeBannerBools(viewId, false);
+                                             }),
     });
 }
 

@@ -70,34 +70,29 @@ void AdmobAdManager::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
 }
 
 void AdmobAdManager::RegisterVideoAdEventHandlers(const std::shared_ptr<RewardedAd>& ad) {
-    Ref<AdmobAdManager> self(this);
-    auto log = [self](std::string origin, std::string text) {
-        RunOnMain(self, std::move(origin), [text](AdmobAdManager&) { Debug::Log(text); });
-    };
     ad->Subscribe({
-        .opened = [log] { log("rewarded opened", "Rewarded ad full screen content opened."); },
-        .closed =
-            [self] {
-                RunOnMain(self, "rewarded closed", [](AdmobAdManager& manager) {
-                    manager.wentToBackground = false;
-                    Debug::Log("Rewarded ad full screen content closed.");
-                    manager.LoadRewardedAd();
-                });
-            },
-        .failedToShow =
-            [self](const AdError& error) {
-                RunOnMain(self, "rewarded failed to show", [error](AdmobAdManager& manager) {
-                    manager.wentToBackground = false;
-                    Debug::LogError("Rewarded ad failed to open full screen content with error : " +
-                                    error.message);
-                    manager.LoadRewardedAd();
-                });
-            },
-        .paid =
-            [log](const AdValue& value) { log("rewarded paid", PaidText("Rewarded ad", value)); },
+        .opened = LogOnMain("rewarded opened", "Rewarded ad full screen content opened."),
+        .closed = OnMainEvent("rewarded closed",
+                              [](AdmobAdManager& manager) {
+                                  manager.wentToBackground = false;
+                                  Debug::Log("Rewarded ad full screen content closed.");
+                                  manager.LoadRewardedAd();
+                              }),
+        .failedToShow = OnMainEvent<AdError>(
+            "rewarded failed to show",
+            [](AdmobAdManager& manager, const AdError& error) {
+                manager.wentToBackground = false;
+                Debug::LogError("Rewarded ad failed to open full screen content with error : " +
+                                error.message);
+                manager.LoadRewardedAd();
+            }),
+        .paid = OnMainEvent<AdValue>("rewarded paid",
+                                     [](AdmobAdManager&, const AdValue& value) {
+                                         Debug::Log(PaidText("Rewarded ad", value));
+                                     }),
         .impressionRecorded =
-            [log] { log("rewarded impression", "Rewarded ad recorded an impression."); },
-        .clicked = [log] { log("rewarded clicked", "Rewarded ad was clicked."); },
+            LogOnMain("rewarded impression", "Rewarded ad recorded an impression."),
+        .clicked = LogOnMain("rewarded clicked", "Rewarded ad was clicked."),
     });
 }
 
@@ -156,55 +151,41 @@ void AdmobAdManager::OnRewardedInterstitialLoaded(std::shared_ptr<RewardedInters
 }
 
 void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<RewardedInterstitialAd>& ad) {
-    Ref<AdmobAdManager> self(this);
-    // A report that clears wentToBackground, then logs.
-    auto foreground = [self](std::string origin, std::string text) {
-        RunOnMain(self, std::move(origin), [text](AdmobAdManager& manager) {
+    // Reports that clear wentToBackground, then log.
+    auto foreground = [this](std::string origin, std::string text) {
+        return OnMainEvent(std::move(origin), [text](AdmobAdManager& manager) {
             manager.wentToBackground = false;
             Debug::Log(text);
         });
     };
     ad->Subscribe({
-        .opened =
-            [foreground] {
-                foreground("rewarded interstitial opened",
-                           "Rewarded interstitial ad full screen content opened.");
-            },
-        .closed =
-            [self] {
-                RunOnMain(self, "rewarded interstitial closed", [](AdmobAdManager& manager) {
-                    manager.wentToBackground = false;
-                    Debug::Log("Rewarded interstitial ad full screen content closed.");
-                    manager.isLoadedRewardedIntersitialAd = false;
-                });
-            },
-        .failedToShow =
-            [self](const AdError& error) {
-                RunOnMain(self, "rewarded interstitial failed to show",
-                          [error](AdmobAdManager& manager) {
-                              manager.wentToBackground = false;
-                              manager.isLoadingRewardedINtersitialAd = false;
-                              Debug::LogError("Rewarded interstitial ad failed to open full "
-                                              "screen content with error : " +
-                                              error.message);
-                          });
-            },
-        .paid =
-            [foreground](const AdValue& value) {
-                foreground("rewarded interstitial paid",
-                           PaidText("Rewarded interstitial ad", value));
-            },
-        .impressionRecorded =
-            [foreground] {
-                foreground("rewarded interstitial impression",
-                           "Rewarded interstitial ad recorded an impression.");
-            },
+        .opened = foreground("rewarded interstitial opened",
+                             "Rewarded interstitial ad full screen content opened."),
+        .closed = OnMainEvent("rewarded interstitial closed",
+                              [](AdmobAdManager& manager) {
+                                  manager.wentToBackground = false;
+                                  Debug::Log(
+                                      "Rewarded interstitial ad full screen content closed.");
+                                  manager.isLoadedRewardedIntersitialAd = false;
+                              }),
+        .failedToShow = OnMainEvent<AdError>(
+            "rewarded interstitial failed to show",
+            [](AdmobAdManager& manager, const AdError& error) {
+                manager.wentToBackground = false;
+                manager.isLoadingRewardedINtersitialAd = false;
+                Debug::LogError("Rewarded interstitial ad failed to open full screen content "
+                                "with error : " +
+                                error.message);
+            }),
+        .paid = OnMainEvent<AdValue>("rewarded interstitial paid",
+                                     [](AdmobAdManager& manager, const AdValue& value) {
+                                         manager.wentToBackground = false;
+                                         Debug::Log(PaidText("Rewarded interstitial ad", value));
+                                     }),
+        .impressionRecorded = foreground("rewarded interstitial impression",
+                                         "Rewarded interstitial ad recorded an impression."),
         .clicked =
-            [self] {
-                RunOnMain(self, "rewarded interstitial clicked", [](AdmobAdManager&) {
-                    Debug::Log("Rewarded interstitial ad was clicked.");
-                });
-            },
+            LogOnMain("rewarded interstitial clicked", "Rewarded interstitial ad was clicked."),
     });
 }
 

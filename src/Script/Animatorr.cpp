@@ -1,4 +1,5 @@
 #include "Animatorr.h"
+#include "PrefKeys.h"
 
 #include "AdsManager/AdmobAdManager.h"
 #include "FirebaseRemoteConfigManager.h"
@@ -53,10 +54,10 @@ Routine Animatorr::Delay() {
 
 void Animatorr::FinsihAnim() {
     Require<Animator>(gameObject()).SetEnabled(false);
-    profileGeneral->SetActive(PlayerPrefs::GetInt("Profile_") == 0);
-    if (PlayerPrefs::GetInt("Profile_") >= 1)
+    profileGeneral->SetActive(PlayerPrefs::GetInt(PrefKeys::kProfile) == 0);
+    if (PlayerPrefs::GetInt(PrefKeys::kProfile) >= 1)
         StartCoroutine(NextxDelay());
-    PlayerPrefs::SetInt("Profile_", 1);
+    PlayerPrefs::SetInt(PrefKeys::kProfile, 1);
 }
 
 void Animatorr::Nexxt() {

@@ -1,4 +1,5 @@
 #include "Script/ChrPlayer.h"
+#include "PrefKeys.h"
 
 #include "Script/Hit.h"
 #include "Script/Staging.h"
@@ -40,7 +41,7 @@ void ChrPlayer::Start() {
     instance = this;
     // No level stores 3 under this key (it holds 1, 5, 8 or 9): the car stays as the scene has
     // it unless a stored progress of 3 ever appears.
-    if (PlayerPrefs::GetInt("LevelSave") == 3)
+    if (PlayerPrefs::GetInt(PrefKeys::kLevelSave) == 3)
         Show(bmwCar[0]);
 }
 

@@ -1,4 +1,5 @@
 #include "Script/EventsManager.h"
+#include "PrefKeys.h"
 
 #include "Script/Garage.h"
 #include "Script/Hit.h"
@@ -170,7 +171,7 @@ void EventsManager::Start() {
 }
 
 void EventsManager::Update() {
-    TotalCoins->text = std::to_string(PlayerPrefs::GetInt("TotalCash", 0));
+    TotalCoins->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::kTotalCash, 0));
     // At least four down, so that two kills in one frame cannot step over the count.
     if (!gangWon_ && enemyDie >= 4) {
         gangWon_ = true;

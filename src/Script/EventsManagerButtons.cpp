@@ -1,5 +1,6 @@
 // The director's buttons: level flow, pause, time scale, links, steering choice and music.
 
+#include "PrefKeys.h"
 #include "Script/EventsManager.h"
 
 #include "Script/Interstitial.h"
@@ -85,7 +86,7 @@ void EventsManager::ExitGame() {
 }
 
 void EventsManager::VolumeSavee() {
-    PlayerPrefs::SetInt("Volume00", 1);
+    PlayerPrefs::SetInt(PrefKeys::kVolume00, 1);
 }
 
 void EventsManager::SetSliders(float value) {
@@ -113,18 +114,18 @@ void EventsManager::SetMobileController() {
         MobileSteering::SetMode(SteeringMode::TouchScreen);
         index = 1;
         Highlight(0);
-        PlayerPrefs::SetInt("Controllss", 1);
+        PlayerPrefs::SetInt(PrefKeys::kControllss, 1);
         break;
     case 1:
         MobileSteering::SetMode(SteeringMode::SteeringWheel);
         Debug::Log("steering");
         Highlight(1);
-        PlayerPrefs::SetInt("Controllss", 2);
+        PlayerPrefs::SetInt(PrefKeys::kControllss, 2);
         index = 2;
         break;
     case 2:
         MobileSteering::SetMode(SteeringMode::Tilt);
-        PlayerPrefs::SetInt("Controllss", 3);
+        PlayerPrefs::SetInt(PrefKeys::kControllss, 3);
         Debug::Log("steering");
         Highlight(2);
         index = 0;
@@ -140,11 +141,11 @@ void EventsManager::SetMobileControllerMenu(int indexmenu) {
     if (indexmenu < 0 || indexmenu > 2)
         return;
     MobileSteering::SetMode(kModes[indexmenu]);
-    PlayerPrefs::SetInt("Controllss", indexmenu + 1);
+    PlayerPrefs::SetInt(PrefKeys::kControllss, indexmenu + 1);
 }
 
 void EventsManager::ControlBtns() {
     for (int stored = 1; stored <= 3; ++stored)
-        if (PlayerPrefs::GetInt("Controllss") == stored)
+        if (PlayerPrefs::GetInt(PrefKeys::kControllss) == stored)
             Highlight(stored - 1);
 }

@@ -1,4 +1,5 @@
 #include "Script/Farming.h"
+#include "PrefKeys.h"
 
 #include "Script/CountdownText.h"
 #include "Script/Hit.h"
@@ -73,7 +74,7 @@ void Farming::UpdateLevelTimer(float totalSeconds) {
 Routine Farming::LevelComp() {
     Debug::Log("010");
     StoreLevelKey();
-    PlayerPrefs::SetInt("LevelSave", 8);
+    PlayerPrefs::SetInt(PrefKeys::kLevelSave, 8);
     Hide(progressbar);
     Time::timeScale = 2.0f;
     Hide(Hit::instance->minimapp);

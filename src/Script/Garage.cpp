@@ -1,4 +1,5 @@
 #include "Script/Garage.h"
+#include "PrefKeys.h"
 
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Time.h"
@@ -20,9 +21,9 @@ void Garage::Describe(Schema<Garage>& s) {
 void Garage::Start() {
     Time::timeScale = 1.0f;
     _index = 0;
-    PlayerPrefs::SetInt("Vehicle0", 1);
+    PlayerPrefs::SetInt(PrefKeys::VehicleUnlocked(0), 1);
     for (int i = 0; i < Vehicle.Length(); ++i)
-        PlayerPrefs::SetInt("Vehicle" + std::to_string(i), 1);
+        PlayerPrefs::SetInt(PrefKeys::VehicleUnlocked(i), 1);
 }
 
 int Garage::Count() const {

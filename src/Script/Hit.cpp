@@ -1,4 +1,5 @@
 #include "Script/Hit.h"
+#include "PrefKeys.h"
 
 #include "Script/Interstitial.h"
 
@@ -57,7 +58,7 @@ void Hit::OnTriggerEnter(Collider& other) {
 }
 
 void Hit::L1Anim() {
-    PlayerPrefs::SetInt("LevelSave", 1);
+    PlayerPrefs::SetInt(PrefKeys::kLevelSave, 1);
     minimapp->SetActive(true);
     L1Fade->SetActive(true);
     StartCoroutine(PlayDelay());
@@ -80,7 +81,7 @@ Routine Hit::PlayDelay() {
     L1Fade->SetActive(false);
     co_await WaitForSeconds(1.0f);
 
-    if (PlayerPrefs::GetInt("LevelSave") == 1)
+    if (PlayerPrefs::GetInt(PrefKeys::kLevelSave) == 1)
         insts[0]->SetActive(true);
     bgmMenu1->SetActive(false);
 }

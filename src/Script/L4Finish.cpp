@@ -1,4 +1,5 @@
 #include "Script/L4Finish.h"
+#include "PrefKeys.h"
 
 #include "Script/EventsManager.h"
 #include "Script/Hit.h"
@@ -68,7 +69,7 @@ Routine L4Finish::L4FinsihDelay() {
         Debug::Log("Aya");
         CloseLine();
         co_await WaitForSeconds(3);
-        PlayerPrefs::SetInt("LevelSave", 5);
+        PlayerPrefs::SetInt(PrefKeys::kLevelSave, 5);
         StoreLevelKey();
         Hide(rcccam);
         Show(L4FinishAnim);
@@ -82,7 +83,7 @@ Routine L4Finish::L4FinsihDelay() {
         Debug::Log("Aya");
         co_await WaitForSeconds(3);
         StoreLevelKey();
-        PlayerPrefs::SetInt("LevelSave", 9);
+        PlayerPrefs::SetInt(PrefKeys::kLevelSave, 9);
         Hide(rcccam);
         Hide(rcccanvass);
         Show(L4FinishAnim);

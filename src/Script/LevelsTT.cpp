@@ -1,4 +1,5 @@
 #include "LevelsTT.h"
+#include "PrefKeys.h"
 
 #include "AdsManager/AdmobAdManager.h"
 #include "platform/core/Require.h"
@@ -31,7 +32,7 @@ void LevelsTT::Start() {
 
 void LevelsTT::UnlockLevels() {
     for (int i = 0; i < UnLockbtn.Length(); ++i) {
-        if (PlayerPrefs::GetInt("levelLL" + std::to_string(i)) != 1)
+        if (PlayerPrefs::GetInt(PrefKeys::LevelDone(i)) != 1)
             continue;
         Require<Button>(UnLockbtn[i]).interactable = true;
         Lockbtn[i]->SetActive(false);

@@ -1,4 +1,5 @@
 #include "MainMenu.h"
+#include "PrefKeys.h"
 
 #include "AdsManager/AdmobAdManager.h"
 #include "FirebaseRemoteConfigManager.h"
@@ -67,13 +68,13 @@ void MainMenu::Describe(Schema<MainMenu>& s) {
 void MainMenu::Start() {
     Analytics::LogEvent("MainMenu_Enter");
     SwitchToPanel(menuPanel);
-    CreateIfAbsent("Sound_");
-    CreateIfAbsent("Music_");
-    musicSlider->SetValue(PlayerPrefs::GetFloat("Music_"));
-    soundSlider->SetValue(PlayerPrefs::GetFloat("Sound_"));
+    CreateIfAbsent(PrefKeys::kSound);
+    CreateIfAbsent(PrefKeys::kMusic);
+    musicSlider->SetValue(PlayerPrefs::GetFloat(PrefKeys::kMusic));
+    soundSlider->SetValue(PlayerPrefs::GetFloat(PrefKeys::kSound));
     ChangeSound();
     ChangeMusic();
-    ChangeGraphics(PlayerPrefs::GetInt("Graphics_"));
+    ChangeGraphics(PlayerPrefs::GetInt(PrefKeys::kGraphics));
     const GameConfigData& switches = FirebaseRemoteConfigManager::Instance->configData;
     if (switches.LeftBanner)
         AdmobAdManager::instance->ShowAdMobBannerTopLeft();
@@ -82,7 +83,7 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
-    coinsText->text = std::to_string(PlayerPrefs::GetInt("TotalCash"));
+    coinsText->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::kTotalCash));
 }
 
 void MainMenu::SwitchToPanel(Ref<GameObject> panel) {
@@ -100,19 +101,19 @@ void MainMenu::ChangeSettingPanel(int index) {
 void MainMenu::ChangeSound() {
     const float value = soundSlider->value();
     AudioListener::SetVolume(value);
-    PlayerPrefs::SetFloat("Sound_", value);
+    PlayerPrefs::SetFloat(PrefKeys::kSound, value);
 }
 
 void MainMenu::ChangeMusic() {
     const float value = musicSlider->value();
     bgm->SetVolume(value);
-    PlayerPrefs::SetFloat("Music_", value);
+    PlayerPrefs::SetFloat(PrefKeys::kMusic, value);
 }
 
 void MainMenu::ChangeGraphics(int index) {
     HighlightOnly(graphicsSelectedImages, index);
     QualitySettings::SetQualityLevel(index);
-    PlayerPrefs::SetInt("Graphics_", index);
+    PlayerPrefs::SetInt(PrefKeys::kGraphics, index);
 }
 
 void MainMenu::ChangeControl(int index) {
@@ -130,7 +131,7 @@ void MainMenu::ChangeControl(int index) {
         break;
     }
     HighlightOnly(controlsSelectedImages, index);
-    PlayerPrefs::SetInt("Control_", index);
+    PlayerPrefs::SetInt(PrefKeys::kControl, index);
 }
 
 void MainMenu::GetFreeCoins() {
@@ -140,9 +141,9 @@ void MainMenu::GetFreeCoins() {
 void MainMenu::AssignCoins() {
     // A full purse stays full rather than wrapping round to a debt.
     const long long cash =
-        static_cast<long long>(PlayerPrefs::GetInt("TotalCash")) + kCoinsPerReward;
-    PlayerPrefs::SetInt(
-        "TotalCash", static_cast<int>(std::min<long long>(cash, std::numeric_limits<int>::max())));
+        static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::kTotalCash)) + kCoinsPerReward;
+    PlayerPrefs::SetInt(PrefKeys::kTotalCash, static_cast<int>(std::min<long long>(
+                                                  cash, std::numeric_limits<int>::max())));
 }
 
 void MainMenu::ParkingJamMode() {

@@ -1,4 +1,5 @@
 #include "Script/OnCompletePanelEnabl.h"
+#include "PrefKeys.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -14,9 +15,9 @@ void OnCompletePanelEnabl::Describe(Schema<OnCompletePanelEnabl>& s) {
 void OnCompletePanelEnabl::OnEnable() {
     AudioListener::SetVolume(0.0f);
     // A balance near the int maximum stays there instead of wrapping negative.
-    const int cash = PlayerPrefs::GetInt("TotalCash", 0);
+    const int cash = PlayerPrefs::GetInt(PrefKeys::kTotalCash, 0);
     const int room = std::numeric_limits<int>::max() - kPayment;
-    PlayerPrefs::SetInt("TotalCash",
+    PlayerPrefs::SetInt(PrefKeys::kTotalCash,
                         cash > room ? std::numeric_limits<int>::max() : cash + kPayment);
     InvokeRepeating("DisableAudio", 0.5f, 0.5f);
 }

@@ -1,4 +1,5 @@
 #include "Profile.h"
+#include "PrefKeys.h"
 
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Time.h"
@@ -20,7 +21,7 @@ void Profile::Describe(Schema<Profile>& s) {
 
 void Profile::Start() {
     Time::timeScale = 1.0f;
-    PlayerPrefs::DeleteKey("Homeeee");
+    PlayerPrefs::DeleteKey(PrefKeys::kHomeeee);
     Name->SetText(PlayerPrefs::GetString(kName));
     ImageFalse();
     FlagFalse();

@@ -4,6 +4,7 @@
 // the scene already holds. Each throws the engine's RuntimeError for an empty or dead reference
 // or a missing component, which ends only the current handler.
 
+#include "PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Require.h"
@@ -55,9 +56,9 @@ inline void ReloadActiveScene() {
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }
 
-// The completion key of the level being played, "levelLL" followed by its number, stored as 1.
+// The completion flag of the level being played, stored as 1.
 inline void StoreLevelKey() {
-    engine::PlayerPrefs::SetInt("levelLL" + std::to_string(LevelsTT::LevelNo), 1);
+    engine::PlayerPrefs::SetInt(PrefKeys::LevelDone(LevelsTT::LevelNo), 1);
 }
 
 } // namespace staging

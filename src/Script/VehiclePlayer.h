@@ -4,8 +4,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Schema.h"
 
-// The player-driven vehicle of the story levels. Its trigger rules finish and fail drives and
-// change a level's stage in mid-drive; its routines carry those sequences on.
+// The player-driven vehicle of the story levels. Its trigger rules (VehiclePlayer.cpp) finish and
+// fail drives and change a level's stage in mid-drive; its routines (VehiclePlayerSequences.cpp)
+// carry those sequences on.
 class VehiclePlayer : public engine::Component {
 public:
     using Object = engine::Ref<engine::GameObject>;

@@ -1,4 +1,5 @@
 #include "Script/VolumeSaveController.h"
+#include "PrefKeys.h"
 
 #include "Script/EventsManager.h"
 #include "Script/Staging.h"
@@ -35,7 +36,7 @@ void VolumeSaveController::Describe(Schema<VolumeSaveController>& s) {
 void VolumeSaveController::Start() {
     instance = this;
     // A stored 0 counts as no value.
-    if (PlayerPrefs::GetFloat("Sound_") == 0.0f) {
+    if (PlayerPrefs::GetFloat(PrefKeys::kSound) == 0.0f) {
         Volumeslider->SetValue(1.0f);
         return;
     }
@@ -43,7 +44,7 @@ void VolumeSaveController::Start() {
 }
 
 void VolumeSaveController::LoadValues() {
-    const float stored = PlayerPrefs::GetFloat("Sound_");
+    const float stored = PlayerPrefs::GetFloat(PrefKeys::kSound);
     Volumeslider->SetValue(stored);
     AudioListener::SetVolume(stored);
     EventsManager& director = *EventsManager::instance;
@@ -58,6 +59,6 @@ void VolumeSaveController::LoadValues() {
 
 void VolumeSaveController::VolumeSlider(float value) {
     Volumetextui->text = VolumeText(Volumeslider->value());
-    PlayerPrefs::SetFloat("Sound_", Volumeslider->value());
+    PlayerPrefs::SetFloat(PrefKeys::kSound, Volumeslider->value());
     LoadValues();
 }

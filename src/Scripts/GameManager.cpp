@@ -1,4 +1,5 @@
 #include "Scripts/GameManager.h"
+#include "PrefKeys.h"
 
 #include "AdsManager/AdmobAdManager.h"
 #include "FirebaseRemoteConfigManager.h"
@@ -42,7 +43,7 @@ void GameManager::Start() {
     Time::timeScale = 1;
     TotalCars = CountCars();
     isActive = false;
-    CurrentLevel = PlayerPrefs::GetInt("Level", 0);
+    CurrentLevel = PlayerPrefs::GetInt(PrefKeys::kLevel, 0);
     StageLevel();
     startTutorialPanel->SetActive(CurrentLevel == 0);
     const std::string number = std::to_string(static_cast<long long>(CurrentLevel) + 1);
@@ -80,10 +81,10 @@ void GameManager::GameWin() {
     WinUI->SetActive(true);
     GameUI->SetActive(false);
     Stars->Play();
-    const int level = PlayerPrefs::GetInt("Level", 0);
+    const int level = PlayerPrefs::GetInt(PrefKeys::kLevel, 0);
     // Saturates rather than wrapping to a negative level.
     if (level < std::numeric_limits<int>::max())
-        PlayerPrefs::SetInt("Level", level + 1);
+        PlayerPrefs::SetInt(PrefKeys::kLevel, level + 1);
     if (FirebaseRemoteConfigManager::Instance->configData.compinter)
         AdmobAdManager::instance->ShowAdmobInterstitialAd();
 }

@@ -1,4 +1,5 @@
 #include "Scripts/MenuManager.h"
+#include "PrefKeys.h"
 
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -16,7 +17,7 @@ void MenuManager::Describe(Schema<MenuManager>& s) {
 }
 
 void MenuManager::Start() {
-    const long long level = PlayerPrefs::GetInt("Level", 0);
+    const long long level = PlayerPrefs::GetInt(PrefKeys::kLevel, 0);
     LevelText->text = "Current Level : " + std::to_string(level + 1);
 }
 

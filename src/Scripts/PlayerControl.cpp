@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 

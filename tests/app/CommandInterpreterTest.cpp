@@ -83,7 +83,7 @@ protected:
 
     void AddButton(GameObject& go) {
         auto& b = go.AddComponent<Button>();
-        b.onClick.push_back(OpBinding{Ref<GameObject>(probe->gameObject()), "", "Hit", Json()});
+        b.onClick.push_back(OpBinding{{Ref<GameObject>(probe->gameObject()), "", "Hit", Json()}});
     }
 
     CommandInterpreter::Status Do(const std::string& line) {

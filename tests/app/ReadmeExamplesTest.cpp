@@ -77,7 +77,7 @@ std::vector<Example> HelpExamples() {
             continue;
         const std::string text = line.substr(start + kExample.size());
         const auto noteAt = text.find(kNote);
-        Example example{{text.substr(0, noteAt)}, "", 0};
+        Example example{{text.substr(0, noteAt)}, "", 0, ""};
         if (noteAt != std::string::npos) {
             const std::string note = text.substr(noteAt + kNote.size());
             if (note.starts_with("in "))

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Schema.h"
 #include "platform/testing/World.h"
@@ -9,6 +10,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +22,9 @@
 #include <vector>
 
 namespace engine::core_test {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // What the test components saw, in order.
 inline std::vector<std::string>& Events() {
@@ -141,7 +146,7 @@ public:
         for (std::size_t i = 0; i < scenes.size(); ++i)
             list += (i ? ", \"" : "\"") + scenes[i] + "\"";
         Write("build.json", list + "]}");
-        SceneManager::SetContentRoot(root_);
+        SceneLoading::SetContentRoot(root_);
     }
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }
 

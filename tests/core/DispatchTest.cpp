@@ -1,11 +1,7 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 namespace engine::core_test {
 namespace {
-
-using ::testing::ElementsAre;
 
 // In its frame handler, once armed: disables `off`, enables `on`, switches `hide`'s object off
 // and destroys `doomed`, all of them later in the walk than itself.

@@ -1,11 +1,8 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 namespace engine::core_test {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // Reads through its references in every handler; "<label>.<handler> done" marks a full run.

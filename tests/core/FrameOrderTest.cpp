@@ -2,14 +2,10 @@
 
 #include "platform/services/MainThreadQueue.h"
 
-#include <gmock/gmock.h>
-
 #include <algorithm>
 
 namespace engine::core_test {
 namespace {
-
-using ::testing::ElementsAre;
 
 class FrameOrder : public CoreTest {};
 

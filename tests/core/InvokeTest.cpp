@@ -1,12 +1,7 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 namespace engine::core_test {
 namespace {
-
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // Named operations for delayed calls; each notes its frame.
 class Ticker : public Component {

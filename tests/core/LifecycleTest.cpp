@@ -1,12 +1,7 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 namespace engine::core_test {
 namespace {
-
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // Switches its target on in its frame handler.
 class Activator : public Component {

@@ -1,12 +1,7 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 namespace engine::core_test {
 namespace {
-
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // Destroys its target twice from its frame handler.
 class Destroyer : public Component {

@@ -1,14 +1,9 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 #include <limits>
 
 namespace engine::core_test {
 namespace {
-
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // Routines for the tests to start; each notes what it did and in which frame.
 class Runner : public Component {

@@ -1,12 +1,8 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 namespace engine::core_test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 struct AuthoringError {
@@ -218,7 +214,7 @@ TEST_F(SceneFiles, BuildListAndTemplatesReportReaderErrorsWithTheirFile) {
 
     world.ClearLog();
     content.Write("build.json", "{\"scenes\": [\"Good\",\n 1e400]}");
-    SceneManager::SetContentRoot(content.root());
+    SceneLoading::SetContentRoot(content.root());
     const std::string list = (content.root() / "build.json").string();
     EXPECT_THAT(world.Messages(LogLevel::Error),
                 ::testing::Contains(list + ": line 2, column 2: number 1e400 is out of range"));

@@ -1,13 +1,9 @@
 #include "CoreTestSupport.h"
 
-#include <gmock/gmock.h>
-
 #include <set>
 
 namespace engine::core_test {
 namespace {
-
-using ::testing::IsEmpty;
 
 class ShippedScenes : public CoreTest {};
 

@@ -37,6 +37,8 @@ TEST_P(TimeScales, AreReadWithinTheBoundAndTheClockMovesForward) {
     const std::int64_t before = Time::ClockUs();
     Time::timeScale = GetParam().scale;
     world.StepFrames(3);
+    EXPECT_EQ(Time::EffectiveTimeScale(),
+              static_cast<float>(GetParam().expectedDeltaUs / kFrameUs));
     EXPECT_EQ(Time::DeltaUs(), GetParam().expectedDeltaUs);
     EXPECT_EQ(Time::ClockUs(), before + 3 * GetParam().expectedDeltaUs);
     EXPECT_EQ(Time::RealClockUs(), 4 * kFrameUs);

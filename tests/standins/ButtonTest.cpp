@@ -65,6 +65,19 @@ TEST_F(ButtonTest, ABindingWhoseTargetWasDestroyedLogsAnErrorAndTheRestRun) {
     EXPECT_EQ(world.Messages(LogLevel::Error).size(), 2u);
 }
 
+// A binding reaches what an animation event or a timeline signal reaches: every component of the
+// target that has the operation, or only those of the type it names.
+TEST_F(ButtonTest, ABindingReachesEveryComponentWithItsOperationOrOnlyTheTypeItNames) {
+    Load(R"({"objects": [
+      {"name": "Go", "components": [{"type": "Button", "onClick": [
+        {"target": "/B", "op": "Take", "arg": 1},
+        {"target": "/B", "component": "StandinProbe", "op": "Take", "arg": 2}]}]},
+      {"name": "B", "components": [{"type": "StandinProbe"}, {"type": "StandinOtherProbe"}]}]})");
+    world.StepFrames(1);
+    world.Get<Button>("/Go").Click();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"B.Take 1@1", "B.Take 1@1", "B.Take 2@1"}));
+}
+
 class ButtonScene : public StandinTest {};
 
 TEST_F(ButtonScene, BindingsThatNameNothingAreRefusedWithFileObjectAndField) {

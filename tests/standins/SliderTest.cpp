@@ -65,7 +65,7 @@ TEST_F(SliderTest, AValueSetByANamedOperationRaisesTheEvent) {
 
 TEST_F(SliderTest, AThrowingListenerEndsOnlyItsOwnUnit) {
     slider().onValueChanged.insert(slider().onValueChanged.begin(),
-                                   OpBinding{world.Get("/Listener"), "", "Fail", nullptr});
+                                   OpBinding{{world.Get("/Listener"), "", "Fail", nullptr}});
     std::vector<float> seen;
     slider().AddListener([](float) { throw RuntimeError("listener broke"); });
     slider().AddListener([&](float v) { seen.push_back(v); });

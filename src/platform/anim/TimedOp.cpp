@@ -2,7 +2,6 @@
 
 #include "platform/core/ErrorUnit.h"
 #include "platform/time/Time.h"
-#include "platform/ui/OpBinding.h"
 
 #include <algorithm>
 #include <numeric>
@@ -29,10 +28,7 @@ void TimedOp::Fire(const Component& owner, std::string_view what) const {
                          [&] { go = target.IsEmpty() ? &owner.gameObject() : &target.Checked(); });
     if (!reached)
         return;
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : go->components())
-        if (IsOpReceiver(*c, component, op))
-            receivers.emplace_back(c.get());
+    const std::vector<Ref<Component>> receivers = Receivers(*go);
     if (receivers.empty()) {
         LogUnitError(&owner, label,
                      "no receiver: object \"" + go->Path() + "\" has no " +
@@ -45,54 +41,24 @@ void TimedOp::Fire(const Component& owner, std::string_view what) const {
             Guard(c, label, [&] { CallOp(*c, op, a); });
 }
 
-namespace {
-
-void CheckReceiver(const TimedOp& t, LoadContext& ctx) {
-    GameObject* go = t.target.get();
-    if (!go || FindOpReceiver(*go, t.component, t.op))
-        return;
-    ctx.Error(NoReceiverError(*go, t.component, t.op));
-}
-
-} // namespace
-
 void FieldCodec<TimedOp>::Read(const Json& v, TimedOp& out, LoadContext& ctx) {
     if (!v.is_object())
         return ctx.Error("expected {\"time\", \"op\"}, found " + detail::JsonKind(v));
     if (!v.contains("time") || !v.contains("op"))
         return ctx.Error("a timed operation needs \"time\" and \"op\"");
-    std::string base = ctx.fieldPath;
-    for (auto& [key, value] : v.items()) {
-        ctx.fieldPath = base + "." + key;
-        if (key == "time") {
-            FieldCodec<double>::Read(value, out.time, ctx);
-            if (out.time < 0)
-                ctx.Error("time must not be negative");
-        } else if (key == "op") {
-            FieldCodec<std::string>::Read(value, out.op, ctx);
-        } else if (key == "arg") {
-            out.arg = value;
-        } else if (key == "target") {
-            FieldCodec<Ref<GameObject>>::Read(value, out.target, ctx);
-        } else if (key == "component") {
-            FieldCodec<std::string>::Read(value, out.component, ctx);
-        } else {
-            ctx.Error("unknown field");
-        }
-    }
-    ctx.fieldPath = base;
-    LoadContext saved = ctx;
-    ctx.Defer([&out, saved]() mutable { CheckReceiver(out, saved); });
+    detail::ReadBoundFields(v, out, ctx, [&](const std::string& key, const Json& value) {
+        if (key != "time")
+            return false;
+        FieldCodec<double>::Read(value, out.time, ctx);
+        if (out.time < 0)
+            ctx.Error("time must not be negative");
+        return true;
+    });
 }
 
 Json FieldCodec<TimedOp>::Write(const TimedOp& v, const WriteContext& ctx) {
-    Json out = {{"time", v.time}, {"op", v.op}};
-    if (!v.arg.is_null())
-        out["arg"] = v.arg;
-    if (!v.target.IsEmpty())
-        out["target"] = FieldCodec<Ref<GameObject>>::Write(v.target, ctx);
-    if (!v.component.empty())
-        out["component"] = v.component;
+    Json out = {{"time", v.time}};
+    detail::WriteBoundFields(v, out, ctx);
     return out;
 }
 

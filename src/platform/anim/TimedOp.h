@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Schema.h"
+#include "platform/core/OpBinding.h"
 
 #include <cstdint>
 #include <string>
@@ -11,16 +11,12 @@ namespace engine {
 
 // A named operation due at a time of an animation or a timeline: {"time": s, "op": "Name",
 // "arg": value}; a timeline signal also names its receiver with "target" and "component".
-struct TimedOp {
+struct TimedOp : BoundOp {
     double time = 0.0;
-    std::string op;
-    Json arg; // null: the operation takes none
-    Ref<GameObject> target;
-    std::string component;
 
     [[nodiscard]] std::int64_t TimeUs() const;
-    // Calls the operation on the target (owner's object when none), on the named component or
-    // on every component that has it, each call one error unit; none at all is an error.
+    // Calls the operation on each receiver of the target (the owner's object when none), each
+    // call one error unit; none at all is an error.
     void Fire(const Component& owner, std::string_view what) const;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/time/Routine.h"
+#include "platform/time/TimerOwner.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,6 @@ template <class Item> class KeyedList;
 
 namespace detail {
 
-struct RoutineEntry;
-
 // The engine's bookkeeping of one component; only the engine layer reaches it.
 struct ComponentState {
     const TypeInfo* type = nullptr;
@@ -33,10 +32,7 @@ struct ComponentState {
     bool enableSent = false; // the enable handler ran and no disable handler since
     bool destroyPending = false;
     bool inStartQueue = false;
-    std::uint8_t dispatch = 0;            // the frame phases whose lists hold it
-    RoutineEntry* firstRoutine = nullptr; // its running routines, oldest first
-    RoutineEntry* lastRoutine = nullptr;
-    int invokeCount = 0;
+    std::uint8_t dispatch = 0; // the frame phases whose lists hold it
 };
 
 // The engine's bookkeeping of one object.
@@ -54,7 +50,7 @@ struct ObjectState {
 
 // A behaviour component. Handlers are virtual and empty by default; the engine calls them in the
 // order of the frame and of the lifecycle.
-class Component : public Object {
+class Component : public Object, public TimerOwner {
 public:
     Component() = default;
     ~Component() override;
@@ -107,6 +103,9 @@ public:
 private:
     friend class GameObject;
     friend struct EngineAccess;
+    bool RunTimedUnit(std::string_view what, const std::function<void()>& unit) override;
+    void CallTimedOp(std::string_view opName) override;
+
     detail::ComponentState engine_;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

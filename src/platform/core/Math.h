@@ -98,6 +98,19 @@ struct Color {
     }
 };
 
+// A half-line: casts and a camera's screen point.
+struct Ray {
+    Ray() = default;
+    // The direction is normalised.
+    Ray(Vector3 origin_, Vector3 direction_)
+        : origin(origin_), direction(direction_.normalized()) {}
+
+    Vector3 origin;
+    Vector3 direction = Vector3::forward();
+
+    [[nodiscard]] Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;

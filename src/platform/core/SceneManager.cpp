@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/ContentPaths.h"
 #include "platform/core/Destruction.h"
 #include "platform/core/FileText.h"
 #include "platform/core/JsonReader.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTable.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/SceneLoading.h"
 
 #include <map>
 #include <memory>
@@ -64,17 +66,13 @@ const Json* ParseOnce(const std::string& text, const std::string& label,
     return &entry.doc;
 }
 
-std::filesystem::path ScenePath(const std::filesystem::path& root, const std::string& name) {
-    return root / "scenes" / (name + ".json");
-}
-
 } // namespace
 
-void SceneManager::SetContentRoot(std::filesystem::path root) {
-    contentRoot_ = std::move(root);
-    buildList_.clear();
+void SceneLoading::SetContentRoot(std::filesystem::path root) {
+    SceneManager::contentRoot_ = std::move(root);
+    SceneManager::buildList_.clear();
     std::string text;
-    auto file = contentRoot_ / "build.json";
+    auto file = ContentPaths::BuildList(SceneManager::contentRoot_);
     if (auto problem = ReadFile(file, text); !problem.empty()) {
         Debug::LogError("Build list \"" + file.string() + "\" " + problem);
         return;
@@ -93,10 +91,10 @@ void SceneManager::SetContentRoot(std::filesystem::path root) {
         if (!s.is_string()) {
             Debug::LogError("Build list \"" + file.string() + "\": " + ExcerptOf(s) +
                             " is not a scene name");
-            buildList_.clear();
+            SceneManager::buildList_.clear();
             return;
         }
-        buildList_.push_back(s.get<std::string>());
+        SceneManager::buildList_.push_back(s.get<std::string>());
     }
 }
 
@@ -116,24 +114,24 @@ void SceneManager::RunPendingLoad() {
     if (!pending_)
         return;
     pending_ = false;
-    LoadNow(pendingName_);
+    SceneLoading::LoadNow(pendingName_);
 }
 
-bool SceneManager::LoadNow(const std::string& name) {
+bool SceneLoading::LoadNow(const std::string& name) {
     std::string text;
-    auto path = ScenePath(contentRoot_, name);
+    auto path = ContentPaths::Scene(SceneManager::contentRoot_, name);
     if (auto problem = ReadFile(path, text); !problem.empty()) {
         Debug::LogError("Scene \"" + name + "\" cannot be loaded: \"" + path.string() + "\" " +
                         problem);
         return false;
     }
     int index = -1;
-    for (std::size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i] == name) {
+    for (std::size_t i = 0; i < SceneManager::buildList_.size(); ++i)
+        if (SceneManager::buildList_[i] == name) {
             index = static_cast<int>(i);
             break;
         }
-    auto diagnostics = Replace(text, path.string(), name, index);
+    auto diagnostics = SceneManager::Replace(text, path.string(), name, index);
     for (auto& d : diagnostics)
         Debug::LogError(d);
     if (!diagnostics.empty())
@@ -141,9 +139,9 @@ bool SceneManager::LoadNow(const std::string& name) {
     return diagnostics.empty();
 }
 
-std::vector<std::string> SceneManager::LoadFromText(const std::string& text,
+std::vector<std::string> SceneLoading::LoadFromText(const std::string& text,
                                                     const std::string& name, int buildIndex) {
-    return Replace(text, name, name, buildIndex);
+    return SceneManager::Replace(text, name, name, buildIndex);
 }
 
 std::vector<std::string> SceneManager::Replace(const std::string& text, const std::string& label,
@@ -175,7 +173,7 @@ std::vector<std::string> SceneManager::Replace(const std::string& text, const st
 
 std::vector<std::string> SceneManager::Check(const std::string& name) {
     std::string text;
-    auto path = ScenePath(contentRoot_, name);
+    auto path = ContentPaths::Scene(contentRoot_, name);
     if (auto problem = ReadFile(path, text); !problem.empty())
         return {path.string() + ": " + problem};
     std::vector<std::string> parseErrors;
@@ -210,12 +208,24 @@ GameObject* SceneManager::SharedTemplate(const std::string& name) {
     return built.templates.front();
 }
 
-void SceneManager::Reset() {
+void SceneLoading::Reset() {
     SharedTemplates().clear();
     SceneAssets().clear();
-    active_ = Scene{"", -1, 1};
-    pending_ = false;
-    pendingName_.clear();
+    SceneManager::active_ = Scene{"", -1, 1};
+    SceneManager::pending_ = false;
+    SceneManager::pendingName_.clear();
+}
+
+} // namespace engine
+
+namespace engine {
+
+void SceneManager::SetContentRoot(std::filesystem::path root) {
+    SceneLoading::SetContentRoot(std::move(root));
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+    return SceneLoading::LoadNow(name);
 }
 
 } // namespace engine

@@ -15,7 +15,8 @@ struct Scene {
 };
 
 // Scenes by name and build index. A load is requested now and carried out at the end of the
-// frame; the last request of a frame wins.
+// frame; the last request of a frame wins. What only the engine does (a load carried out at
+// once, the content folder, the reset) is in SceneLoading.h, which game components never include.
 class SceneManager {
 public:
     static void LoadScene(const std::string& name);
@@ -25,16 +26,10 @@ public:
         return static_cast<int>(buildList_.size());
     }
 
-    // Engine side.
-    static void SetContentRoot(std::filesystem::path root); // reads build.json
     [[nodiscard]] static const std::filesystem::path& ContentRoot() { return contentRoot_; }
     [[nodiscard]] static const std::vector<std::string>& BuildList() { return buildList_; }
-    // Replaces the active scene now. Returns false (and logs every problem) when the scene is
-    // refused; the current scene then stays.
-    static bool LoadNow(const std::string& name);
-    // Builds a scene from text as the active scene (tests); diagnostics returned, none = loaded.
-    static std::vector<std::string> LoadFromText(const std::string& text, const std::string& name,
-                                                 int buildIndex = -1);
+
+    // Engine side (the frame).
     static void RunPendingLoad();
     // The scene a load requested this frame will build; null when none is requested.
     [[nodiscard]] static const std::string* PendingLoad() {
@@ -44,9 +39,14 @@ public:
     static GameObject* SharedTemplate(const std::string& name);
     // What a scene file gets wrong, without loading it.
     [[nodiscard]] static std::vector<std::string> Check(const std::string& name);
-    static void Reset();
+
+    // The game tool's old way in, until it uses SceneLoading.
+    [[deprecated("engine side: use SceneLoading")]] static void
+    SetContentRoot(std::filesystem::path root);
+    [[deprecated("engine side: use SceneLoading")]] static bool LoadNow(const std::string& name);
 
 private:
+    friend struct SceneLoading;
     static std::vector<std::string> Replace(const std::string& text, const std::string& label,
                                             const std::string& name, int buildIndex);
     static inline std::filesystem::path contentRoot_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handlers.h"
 #include "platform/core/JsonReader.h"
@@ -224,6 +225,9 @@ public:
             Schema<T> s(info.schema);
             T::Describe(s);
         }
+        // A type's own statics go back to their start with every reset of the runtime.
+        if constexpr (requires { T::ResetStatics(); })
+            Engine::AddStaticReset(&T::ResetStatics);
         Add(std::move(info));
     }
 

@@ -12,18 +12,6 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
-struct Ray {
-    Ray() = default;
-    // The direction is normalised.
-    Ray(Vector3 origin_, Vector3 direction_)
-        : origin(origin_), direction(direction_.normalized()) {}
-
-    Vector3 origin;
-    Vector3 direction = Vector3::forward();
-
-    [[nodiscard]] Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 struct RaycastHit {
     Vector3 point;
     Vector3 normal;

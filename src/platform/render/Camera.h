@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include "platform/core/Lifecycle.h"
 #include "platform/core/ObjectTable.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdNetwork.h"
@@ -29,7 +30,7 @@ void ResetRuntime() {
     HandlerOrder::Reset();
     ObjectTable::Reset();
     Scheduler::Reset();
-    SceneManager::Reset();
+    SceneLoading::Reset();
     Random::InitState(Random::kDefaultSeed);
     EngineAccess::RunStaticResets();
     Services::Reset();

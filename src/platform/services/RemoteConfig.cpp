@@ -1,5 +1,6 @@
 #include "platform/services/RemoteConfig.h"
 
+#include "platform/core/ContentPaths.h"
 #include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/core/ShippedContent.h"
@@ -273,7 +274,7 @@ RemoteConfig& RemoteConfig::DefaultInstance() {
 }
 
 std::string RemoteConfig::DefaultSource() {
-    return (ShippedContentRoot() / "remote-config.json").string();
+    return ContentPaths::RemoteConfig(ShippedContentRoot()).string();
 }
 
 void RemoteConfig::SetSource(std::string source) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/HandlerOrder.h"
 #include "platform/core/ObjectTable.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/EngineTypes.h"
 #include "platform/runtime/Frame.h"
@@ -43,7 +44,7 @@ World::World(Options options) : frameUs_(SecondsToUs(options.frameSeconds)) {
     ResetStatics();
     Analytics::SetLogPath(std::filesystem::temp_directory_path() /
                           ("farmgame-test-analytics-" + std::to_string(::getpid()) + ".jsonl"));
-    SceneManager::SetContentRoot(options.contentRoot);
+    SceneLoading::SetContentRoot(options.contentRoot);
     if (options.prefsPath.empty())
         PrefsStore::OpenInMemory();
     else
@@ -62,18 +63,18 @@ void World::ResetStatics() {
 
 std::vector<std::string> World::LoadSceneText(const std::string& text, const std::string& name,
                                               int buildIndex) {
-    return SceneManager::LoadFromText(text, name, buildIndex);
+    return SceneLoading::LoadFromText(text, name, buildIndex);
 }
 
 bool World::LoadScene(const std::string& name) {
-    return SceneManager::LoadNow(name);
+    return SceneLoading::LoadNow(name);
 }
 
 bool World::LoadScene(int buildIndex) {
     auto& list = SceneManager::BuildList();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
         return false;
-    return SceneManager::LoadNow(list[static_cast<std::size_t>(buildIndex)]);
+    return SceneLoading::LoadNow(list[static_cast<std::size_t>(buildIndex)]);
 }
 
 void World::StepFrames(int n) {

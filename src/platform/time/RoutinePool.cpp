@@ -1,6 +1,6 @@
 #include "platform/time/RoutinePool.h"
 
-#include "platform/core/RuntimeError.h"
+#include <stdexcept>
 
 namespace engine::detail {
 
@@ -11,7 +11,7 @@ RoutineEntry& RoutinePool::Add() {
         free_.pop_back();
     } else {
         if (size_ > kSlotMask)
-            throw RuntimeError("too many routines running at once");
+            throw std::length_error("too many routines running at once");
         if (size_ == blocks_.size() * kBlockSize)
             blocks_.push_back(std::make_unique<RoutineEntry[]>(kBlockSize));
         slot = size_++;

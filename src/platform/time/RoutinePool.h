@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Component;
+class TimerOwner;
 class DeadlineQueue;
 
 namespace detail {
@@ -20,7 +20,7 @@ namespace detail {
 struct RoutineEntry {
     std::uint64_t id = 0; // 0 while the slot is free
     Routine::Handle handle;
-    Component* owner = nullptr;
+    TimerOwner* owner = nullptr;
     std::string name; // the operation name when started by name
     bool running = false;
     bool finished = false;

@@ -19,18 +19,22 @@ std::int64_t SecondsToUs(double seconds) {
     return std::llround(std::clamp(seconds, -kMaxSeconds, kMaxSeconds) * 1e6);
 }
 
+float Time::EffectiveTimeScale() {
+    return std::isnan(timeScale) ? 0.0f : std::clamp(timeScale, 0.0f, kMaxTimeScale);
+}
+
 void Time::BeginFrame(std::int64_t realFrameUs) {
     realFrameUs = std::clamp<std::int64_t>(realFrameUs, 0, kMaxRealFrameUs);
-    const float scale = std::isnan(timeScale) ? 0.0f : std::clamp(timeScale, 0.0f, kMaxTimeScale);
+    const float scale = EffectiveTimeScale();
     deltaUs_ = std::llround(static_cast<double>(realFrameUs) * scale);
     AdvanceClock(clockUs_, deltaUs_);
     AdvanceClock(realClockUs_, realFrameUs);
     fixedAccumulatorUs_ += deltaUs_;
-    deltaTime = static_cast<float>(deltaUs_ / 1e6);
-    unscaledDeltaTime = static_cast<float>(realFrameUs / 1e6);
-    time = static_cast<float>(clockUs_ / 1e6);
-    realtimeSinceStartup = static_cast<float>(realClockUs_ / 1e6);
-    ++frameCount;
+    deltaTime_ = static_cast<float>(deltaUs_ / 1e6);
+    unscaledDeltaTime_ = static_cast<float>(realFrameUs / 1e6);
+    time_ = static_cast<float>(clockUs_ / 1e6);
+    realtimeSinceStartup_ = static_cast<float>(realClockUs_ / 1e6);
+    ++frameCount_;
 }
 
 int Time::TakeFixedSteps() {
@@ -44,10 +48,9 @@ int Time::TakeFixedSteps() {
 }
 
 void Time::Reset() {
-    deltaTime = unscaledDeltaTime = time = realtimeSinceStartup = 0.0f;
-    fixedDeltaTime = 0.02f;
+    deltaTime_ = unscaledDeltaTime_ = time_ = realtimeSinceStartup_ = 0.0f;
     timeScale = 1.0f;
-    frameCount = 0;
+    frameCount_ = 0;
     clockUs_ = realClockUs_ = deltaUs_ = fixedAccumulatorUs_ = 0;
 }
 

@@ -15,20 +15,30 @@ public:
     // Larger scales are read as this one; the clocks stop at kMaxSeconds.
     static constexpr float kMaxTimeScale = 100.0f;
 
-    static inline float deltaTime = 0.0f;         // scaled seconds of this frame
-    static inline float unscaledDeltaTime = 0.0f; // real seconds of this frame
-    static inline float fixedDeltaTime = 0.02f;
-    static inline float time = 0.0f; // scaled seconds since start
-    static inline float realtimeSinceStartup = 0.0f;
+private:
+    static inline float deltaTime_ = 0.0f;
+    static inline float unscaledDeltaTime_ = 0.0f;
+    static inline float time_ = 0.0f;
+    static inline float realtimeSinceStartup_ = 0.0f;
+    static inline int frameCount_ = 0;
+
+public:
+    // The clock's derived values: only the engine's frame writes them.
+    static inline const float& deltaTime = deltaTime_; // scaled seconds of this frame
+    static inline const float& unscaledDeltaTime = unscaledDeltaTime_; // real seconds of this frame
+    static constexpr float fixedDeltaTime = static_cast<float>(kFixedStepUs / 1e6);
+    static inline const float& time = time_; // scaled seconds since start
+    static inline const float& realtimeSinceStartup = realtimeSinceStartup_;
+    static inline const int& frameCount = frameCount_;
     static inline float timeScale = 1.0f; // process-wide; read at frame start, 0 to kMaxTimeScale
-    static inline int frameCount = 0;
+    // The scale a frame runs at: timeScale clamped to 0 to kMaxTimeScale, NaN read as 0.
+    [[nodiscard]] static float EffectiveTimeScale();
 
     [[nodiscard]] static std::int64_t ClockUs() { return clockUs_; }
     [[nodiscard]] static std::int64_t RealClockUs() { return realClockUs_; }
     [[nodiscard]] static std::int64_t DeltaUs() { return deltaUs_; }
 
-    // Engine side: starts a frame of the given real length (capped), scaled by timeScale (NaN
-    // and negative scales count as 0).
+    // Engine side: starts a frame of the given real length (capped), at EffectiveTimeScale().
     static void BeginFrame(std::int64_t realFrameUs);
     // Physics steps due this frame from the accumulator of scaled time, at most
     // kMaxFixedStepsPerFrame; the time beyond those is dropped.

@@ -1,12 +1,8 @@
-#include "platform/time/Scheduler.h"
-
-#include "platform/core/EngineAccess.h"
-#include "platform/core/ErrorUnit.h"
-#include "platform/core/Log.h"
-#include "platform/core/Schema.h"
 #include "platform/time/DeadlineQueue.h"
 #include "platform/time/RoutinePool.h"
+#include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/time/TimerAccess.h"
 
 #include <algorithm>
 
@@ -15,15 +11,7 @@ namespace engine {
 namespace {
 
 using detail::RoutineEntry;
-
-struct InvokeEntry {
-    Component* owner = nullptr;
-    std::string name;
-    std::int64_t dueUs = 0;
-    std::int64_t rateUs = 0;
-    bool repeating = false;
-    bool cancelled = false;
-};
+using detail::TimerAccess;
 
 // A routine that may be due, with its id at hand for ordering.
 struct Candidate {
@@ -39,11 +27,9 @@ struct SchedulerState {
     std::vector<Candidate> polled;
     DeadlineQueue scaled;
     DeadlineQueue real;
-    std::vector<InvokeEntry> invokes;
     // Routines whose awaited routine ended, resumed in that order by the routine phase: right
     // after the awaited one when it ends there.
     std::vector<std::uint64_t> continuations;
-    int invokePass = 0;             // >0 while RunDueInvokes walks the list
     bool walking = false;           // the routine phase is resuming its candidates
     bool endedWhileWalking = false; // so the next poll list may name an ended routine
 };
@@ -54,23 +40,25 @@ SchedulerState& S() {
 }
 
 void LinkToOwner(RoutineEntry& e) {
-    auto& o = EngineAccess::State(*e.owner);
-    e.prevOfOwner = o.lastRoutine;
-    (o.lastRoutine ? o.lastRoutine->nextOfOwner : o.firstRoutine) = &e;
-    o.lastRoutine = &e;
+    RoutineEntry*& first = TimerAccess::First(*e.owner);
+    RoutineEntry*& last = TimerAccess::Last(*e.owner);
+    e.prevOfOwner = last;
+    (last ? last->nextOfOwner : first) = &e;
+    last = &e;
 }
 
 void UnlinkFromOwner(RoutineEntry& e) {
-    auto& o = EngineAccess::State(*e.owner);
-    (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : o.firstRoutine) = e.nextOfOwner;
-    (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : o.lastRoutine) = e.prevOfOwner;
+    RoutineEntry*& first = TimerAccess::First(*e.owner);
+    RoutineEntry*& last = TimerAccess::Last(*e.owner);
+    (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : first) = e.nextOfOwner;
+    (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : last) = e.prevOfOwner;
     e.prevOfOwner = e.nextOfOwner = nullptr;
 }
 
 // The ids of an owner's routines, oldest first: stopping one may end others.
-std::vector<std::uint64_t> RoutinesOf(const Component& owner) {
+std::vector<std::uint64_t> RoutinesOf(TimerOwner& owner) {
     std::vector<std::uint64_t> ids;
-    for (RoutineEntry* e = EngineAccess::State(owner).firstRoutine; e; e = e->nextOfOwner)
+    for (RoutineEntry* e = TimerAccess::First(owner); e; e = e->nextOfOwner)
         ids.push_back(e->id);
     return ids;
 }
@@ -141,13 +129,7 @@ void Resume(RoutineEntry& e) {
     e.running = false;
     auto& p = e.handle.promise();
     if (p.error) {
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& ex) {
-            LogUnitError(e.owner, RoutineLabel(e), ex.what());
-        } catch (...) {
-            LogUnitError(e.owner, RoutineLabel(e), "unknown exception");
-        }
+        TimerAccess::Run(*e.owner, RoutineLabel(e), [&] { std::rethrow_exception(p.error); });
         Finish(e);
         return;
     }
@@ -185,7 +167,7 @@ bool Due(RoutineEntry& e) {
         bool ready = false;
         // Running while polled: a condition that ends its own routine must not free itself.
         e.running = true;
-        bool ok = Guard(e.owner, "routine condition", [&] { ready = p.until(); });
+        bool ok = TimerAccess::Run(*e.owner, "routine condition", [&] { ready = p.until(); });
         e.running = false;
         if (!ok || e.killed) {
             Finish(e);
@@ -293,57 +275,22 @@ void RunDueRoutines() {
     Sweep();
 }
 
-void RunDueInvokes() {
-    auto& s = S();
-    ++s.invokePass;
-    std::size_t n = s.invokes.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (s.invokes[i].cancelled || s.invokes[i].dueUs > Time::ClockUs())
-            continue;
-        // Copy what the call needs: the call may add invokes and move the vector.
-        InvokeEntry& e = s.invokes[i];
-        Component* owner = e.owner;
-        std::string name = e.name;
-        if (e.repeating)
-            e.dueUs += std::max<std::int64_t>(e.rateUs, 1);
-        else {
-            e.cancelled = true;
-            --EngineAccess::State(*owner).invokeCount;
-        }
-        Guard(owner, "Invoke " + name, [&] { CallOp(*owner, name); });
-    }
-    --s.invokePass;
-    std::erase_if(s.invokes, [](const InvokeEntry& e) { return e.cancelled; });
-}
-
-void KillRoutines(Component& owner) {
-    auto& o = EngineAccess::State(owner);
-    if (!o.firstRoutine)
+void KillRoutines(TimerOwner& owner) {
+    RoutineEntry* first = TimerAccess::First(owner);
+    if (!first)
         return;
-    if (o.firstRoutine == o.lastRoutine)
-        return Stop(*o.firstRoutine);
+    if (first == TimerAccess::Last(owner))
+        return Stop(*first);
     for (std::uint64_t id : RoutinesOf(owner))
         if (RoutineEntry* e = Running(id))
             Stop(*e);
-}
-
-void CancelInvokes(Component& owner) {
-    if (EngineAccess::State(owner).invokeCount == 0)
-        return;
-    for (auto& e : S().invokes)
-        if (e.owner == &owner && !e.cancelled) {
-            e.cancelled = true;
-            --EngineAccess::State(owner).invokeCount;
-        }
-    if (S().invokePass == 0)
-        std::erase_if(S().invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
 int RoutineCount() {
     return S().pool.RunningCount();
 }
 
-void Reset() {
+void ResetRoutines() {
     auto& s = S();
     s.pool.ForEachTaken([](RoutineEntry& e) {
         if (e.handle)
@@ -355,86 +302,34 @@ void Reset() {
     s.scaled.Clear();
     s.real.Clear();
     s.continuations.clear();
-    s.invokes.clear();
 }
 
-} // namespace Scheduler
-
-// ---- the component side ----
-
-Coroutine Component::StartCoroutine(Routine routine) {
-    if (!routine.Valid())
-        return {};
-    if (!owner_->activeInHierarchy() || engine_.destroyPending) {
-        Debug::LogError("Coroutine couldn't be started because the game object '" + owner_->name +
-                        "' is inactive!");
-        return {};
-    }
-    auto& s = S();
-    RoutineEntry& e = s.pool.Add();
+Coroutine StartRoutine(TimerOwner& owner, Routine routine) {
+    RoutineEntry& e = S().pool.Add();
     e.handle = routine.Release();
-    e.owner = this;
+    e.owner = &owner;
     LinkToOwner(e);
     Coroutine handle{e.id};
     Resume(e); // eager: runs up to the first wait inside the caller
     return handle;
 }
 
-Coroutine Component::StartCoroutine(std::string_view opName) {
-    const OpInfo* op = engine_.type ? engine_.type->schema.FindOp(opName) : nullptr;
-    if (!op || !op->isRoutine)
-        throw RuntimeError("Coroutine '" + std::string(opName) + "' couldn't be started!");
-    Coroutine c = op->call(engine_.type->self(this), *this, nullptr).routine;
+void NameRoutine(Coroutine c, std::string name) {
     if (RoutineEntry* e = Running(c.id))
-        e->name = std::string(opName);
-    return c;
+        e->name = std::move(name);
 }
 
-void Component::StopCoroutine(Coroutine c) {
-    if (RoutineEntry* e = Running(c.id); e && e->owner == this)
+void StopRoutine(TimerOwner& owner, Coroutine c) {
+    if (RoutineEntry* e = Running(c.id); e && e->owner == &owner)
         Stop(*e);
 }
 
-void Component::StopCoroutine(std::string_view opName) {
-    for (std::uint64_t id : RoutinesOf(*this))
-        if (RoutineEntry* e = Running(id); e && e->name == opName)
+void StopRoutines(TimerOwner& owner, std::string_view name) {
+    for (std::uint64_t id : RoutinesOf(owner))
+        if (RoutineEntry* e = Running(id); e && e->name == name)
             Stop(*e);
 }
 
-void Component::StopAllCoroutines() {
-    Scheduler::KillRoutines(*this);
-}
-
-void Component::Invoke(std::string_view opName, float delay) {
-    S().invokes.push_back(InvokeEntry{this, std::string(opName),
-                                      Time::ClockUs() + SecondsToUs(delay), 0, false, false});
-    ++engine_.invokeCount;
-}
-
-void Component::InvokeRepeating(std::string_view opName, float delay, float rate) {
-    S().invokes.push_back(InvokeEntry{this, std::string(opName),
-                                      Time::ClockUs() + SecondsToUs(delay), SecondsToUs(rate), true,
-                                      false});
-    ++engine_.invokeCount;
-}
-
-void Component::CancelInvoke(std::string_view opName) {
-    for (auto& e : S().invokes)
-        if (e.owner == this && !e.cancelled && e.name == opName) {
-            e.cancelled = true;
-            --engine_.invokeCount;
-        }
-}
-
-void Component::CancelInvoke() {
-    Scheduler::CancelInvokes(*this);
-}
-
-bool Component::IsInvoking(std::string_view opName) const {
-    for (auto& e : S().invokes)
-        if (e.owner == this && !e.cancelled && e.name == opName)
-            return true;
-    return false;
-}
+} // namespace Scheduler
 
 } // namespace engine
