@@ -390,7 +390,12 @@ void FindContacts() {
     for (std::size_t id = 0; id < s.entries.size(); ++id) {
         Collider* c = s.entries[id].collider;
         Part& part = s.parts[id];
-        if (!c || !TakesPart(c)) {
+        // As TakesPart, with the entry brought up to date once.
+        const Entry* current =
+            c && !EngineAccess::State(*c).destroyPending && c->gameObject().activeInHierarchy()
+                ? &Current(static_cast<int>(id))
+                : nullptr;
+        if (!current || current->doomed) {
             if (part.present) {
                 s.grid.Remove(static_cast<int>(id));
                 move(id);
@@ -398,9 +403,8 @@ void FindContacts() {
             }
             continue;
         }
-        const Entry& current = Current(static_cast<int>(id));
-        const Part now{true,         EngineAccess::State(*c).seq,  &c->gameObject(), current.body,
-                       c->isTrigger, current.recipients != nullptr};
+        const Part now{true,         EngineAccess::State(*c).seq,   &c->gameObject(), current->body,
+                       c->isTrigger, current->recipients != nullptr};
         const physics::WorldShape& shape = c->WorldShape();
         // A kept shape is the one seen last step, unless the slot changed hands.
         const bool remade = std::exchange(s.shapesMade[id], PhysicsWorld::ShapesMade(*c)) !=
@@ -415,7 +419,8 @@ void FindContacts() {
     // A world at rest pairs as it did.
     if (s.foundCurrent && s.movedIds.empty())
         return;
-    if (s.foundCurrent) {
+    // When most moved, walking the whole grid is cheaper than asking for each mover.
+    if (s.foundCurrent && s.movedIds.size() * 2 <= s.entries.size()) {
         RefindMoved();
     } else {
         s.foundCurrent = true;
