@@ -93,6 +93,28 @@ TEST_F(Objects, AWorldPoseReadAfterAWriteAboveItIsComposedAfresh) {
     }
 }
 
+// What a component is stays noted per type asked; the answers match a cast each time, for base
+// and derived types asked in either order, and a component being destroyed is never found.
+TEST_F(Objects, TypedLookupsMatchTheComponentsTypes) {
+    class Base : public Component {};
+    class Derived : public Base {};
+    class Other : public Component {};
+    GameObject& go = CreateGameObject("Go");
+    Other& other = go.AddComponent<Other>();
+    Derived& derived = go.AddComponent<Derived>();
+    Base& base = go.AddComponent<Base>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(go.GetComponent<Derived>(), &derived);
+        EXPECT_EQ(go.GetComponent<Base>(), &derived);
+        EXPECT_EQ(go.GetComponent<Other>(), &other);
+        EXPECT_EQ(go.GetComponent<Component>(), &other);
+        EXPECT_THAT(go.GetComponents<Base>(), ElementsAre(&derived, &base));
+    }
+    Destroy(&derived);
+    EXPECT_EQ(go.GetComponent<Base>(), &base);
+    EXPECT_EQ(go.GetComponent<Derived>(), nullptr);
+}
+
 TEST_F(Objects, DestroyWaitsForTheFrameEndAndRunsTheHandlersOnce) {
     Load(R"({"objects": [
         {"name": "Doomed", "components": [{"type": "TestRecorder"}],

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -69,7 +71,15 @@ TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsWhileBoxesComeMoveAndGo) {
         }
         Pairs found;
         grid.Pairs(found);
-        ASSERT_EQ(Sorted(found), BruteForce(boxes)) << "round " << round;
+        const Pairs expected = BruteForce(boxes);
+        ASSERT_EQ(Sorted(found), expected) << "round " << round;
+        for (int id = 0; id < static_cast<int>(boxes.size()); ++id) {
+            Pairs ofId, expectedOfId;
+            grid.PairsOf(id, ofId);
+            std::copy_if(expected.begin(), expected.end(), std::back_inserter(expectedOfId),
+                         [&](const auto& p) { return p.first == id || p.second == id; });
+            ASSERT_EQ(Sorted(ofId), expectedOfId) << "round " << round << " id " << id;
+        }
     }
 }
 
@@ -82,6 +92,55 @@ TEST(BroadPhaseTest, NonFiniteBoxTakesNoPart) {
     Pairs found;
     grid.Pairs(found);
     EXPECT_EQ(found, (Pairs{{0, 2}}));
+}
+
+class KeptShapeTest : public PhysicsTest {};
+
+// The kept shape after each write that can change it equals one computed afresh.
+TEST_F(KeptShapeTest, FollowsEveryWriteThatShapesIt) {
+    GameObject& holder = CreateGameObject("Holder");
+    GameObject& other = CreateGameObject("Other");
+    GameObject& go = Box("Box", {1, 0, 0});
+    go.transform().SetParent(&holder.transform());
+    auto* box = go.GetComponent<BoxCollider>();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"parent moves",
+         [&] {
+             holder.transform().SetLocalPosition({3, 1, -2});
+         }},
+        {"parent turns",
+         [&] {
+             holder.transform().SetLocalEulerAngles({0, 30, 10});
+         }},
+        {"parent scales",
+         [&] {
+             holder.transform().SetLocalScale({2, -1, 1});
+         }},
+        {"own scale",
+         [&] {
+             go.transform().SetLocalScale({1, 3, 0.5f});
+         }},
+        {"center",
+         [&] {
+             box->center = {0.5f, 0, 0};
+         }},
+        {"size",
+         [&] {
+             box->size = {2, 1, 4};
+         }},
+        {"reparented", [&] { go.transform().SetParent(&other.transform(), false); }},
+    };
+    for (const auto& [what, write] : writes) {
+        (void)box->WorldShape();
+        write();
+        const Transform& t = go.transform();
+        const Vector3 scale = Abs(t.lossyScale());
+        const WorldShape& kept = box->WorldShape();
+        EXPECT_EQ(kept.center, t.position() + t.rotation() * Vector3::Scale(scale, box->center))
+            << what;
+        EXPECT_EQ(kept.half, Abs(Vector3::Scale(scale, box->size) * 0.5f)) << what;
+        EXPECT_EQ(kept.axis[0], t.rotation() * Vector3::right()) << what;
+    }
 }
 
 class DeterminismTest : public PhysicsTest {};

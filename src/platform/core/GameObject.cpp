@@ -10,6 +10,8 @@
 #include "platform/core/Schema.h"
 #include "platform/time/Time.h"
 
+#include <atomic>
+
 namespace engine {
 
 // ---- Component ----
@@ -179,6 +181,11 @@ Component& GameObject::AddComponent(std::string_view typeName) {
     auto* c = static_cast<Component*>(obj.release());
     AttachComponent(std::unique_ptr<Component>(c));
     return *c;
+}
+
+int detail::NextLookupKey() {
+    static std::atomic<int> next{0};
+    return next++;
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {

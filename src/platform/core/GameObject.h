@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -33,7 +34,18 @@ struct ComponentState {
     bool destroyPending = false;
     bool inStartQueue = false;
     std::uint8_t dispatch = 0; // the frame phases whose lists hold it
+    // Which of the first 64 types asked for by GetComponent it is one of (`isA`), for the
+    // types already asked about (`known`).
+    std::uint64_t known = 0;
+    std::uint64_t isA = 0;
 };
+
+// A small number per type asked for by GetComponent, in the order of first use.
+[[nodiscard]] int NextLookupKey();
+template <class T> [[nodiscard]] int LookupKey() {
+    static const int key = NextLookupKey();
+    return key;
+}
 
 // The engine's bookkeeping of one object.
 struct ObjectState {
@@ -217,14 +229,14 @@ public:
 
     template <class T> [[nodiscard]] T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_.destroyPending)
+            if (T* t = As<T>(*c))
                 return t;
         return nullptr;
     }
     template <class T> [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engine_.destroyPending)
+            if (T* t = As<T>(*c))
                 out.push_back(t);
         return out;
     }
@@ -270,6 +282,23 @@ private:
     friend struct EngineAccess;
     friend class Transform;
     void AttachComponent(std::unique_ptr<Component> component);
+    // The component as a T unless it is about to be destroyed; what a type is stays noted.
+    template <class T> [[nodiscard]] static T* As(Component& c) {
+        if (c.engine_.destroyPending)
+            return nullptr;
+        if constexpr (!std::is_base_of_v<Component, T>)
+            return dynamic_cast<T*>(&c);
+        const int key = detail::LookupKey<T>();
+        if (key >= 64)
+            return dynamic_cast<T*>(&c);
+        const std::uint64_t bit = std::uint64_t{1} << key;
+        if (!(c.engine_.known & bit)) {
+            c.engine_.known |= bit;
+            if (dynamic_cast<T*>(&c))
+                c.engine_.isA |= bit;
+        }
+        return c.engine_.isA & bit ? static_cast<T*>(&c) : nullptr;
+    }
 
     detail::ObjectState engine_;
     std::string tag_ = "Untagged";

@@ -12,6 +12,7 @@ public:
 
 protected:
     [[nodiscard]] physics::WorldShape LocalShape(Vector3 lossyScale) const override;
+    [[nodiscard]] Vector3 Extent() const override { return size; }
 };
 
 } // namespace engine

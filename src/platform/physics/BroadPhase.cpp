@@ -128,6 +128,41 @@ void BroadPhase::Unlink(int id) {
         DropFromCells(id, item.cells, Range{});
 }
 
+const BroadPhase::Cell* BroadPhase::CellAt(int x, int z) const {
+    auto it = cellIndex_.find(Key(x, z));
+    return it == cellIndex_.end() ? nullptr : &cells_[it->second];
+}
+
+void BroadPhase::PairsOf(int id, std::vector<std::pair<int, int>>& out) const {
+    if (id >= static_cast<int>(items_.size()) || !items_[static_cast<std::size_t>(id)].present)
+        return;
+    const Item& a = items_[static_cast<std::size_t>(id)];
+    auto emit = [&](int other) {
+        const Item& b = items_[static_cast<std::size_t>(other)];
+        if (b.present && other != id && a.box.Overlaps(b.box))
+            out.emplace_back(std::min(id, other), std::max(id, other));
+    };
+    if (a.large) {
+        for (int other = 0; other < static_cast<int>(items_.size()); ++other)
+            emit(other);
+        return;
+    }
+    for (int big : large_)
+        emit(big);
+    for (int x = a.cells.x0; x <= a.cells.x1; ++x)
+        for (int z = a.cells.z0; z <= a.cells.z1; ++z) {
+            const Cell* cell = CellAt(x, z);
+            if (!cell)
+                continue;
+            for (int other : cell->ids) {
+                const Range& b = items_[static_cast<std::size_t>(other)].cells;
+                // A pair that shares several cells is reported by the first of them only.
+                if (std::max(a.cells.x0, b.x0) == x && std::max(a.cells.z0, b.z0) == z)
+                    emit(other);
+            }
+        }
+}
+
 void BroadPhase::Pairs(std::vector<std::pair<int, int>>& out) const {
     auto emit = [&](int a, int b) {
         if (items_[static_cast<std::size_t>(a)].box.Overlaps(

@@ -24,6 +24,8 @@ public:
 
     // Every pair (a < b) whose boxes overlap, once each, in no particular order.
     void Pairs(std::vector<std::pair<int, int>>& out) const;
+    // Every pair of the item whose boxes overlap, once each, as Pairs gives them.
+    void PairsOf(int id, std::vector<std::pair<int, int>>& out) const;
 
 private:
     struct Range {
@@ -50,6 +52,7 @@ private:
 
     [[nodiscard]] static Range CellsOf(const Aabb& box);
     [[nodiscard]] static std::int64_t Key(int x, int z);
+    [[nodiscard]] const Cell* CellAt(int x, int z) const;
     void Link(int id);
     void Unlink(int id);
     // The cells of `range` outside `skip` gain or lose the item.

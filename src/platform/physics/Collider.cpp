@@ -4,6 +4,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <cstring>
+
 namespace engine {
 
 void Collider::Describe(Schema<Collider>& s) {
@@ -22,19 +24,24 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-physics::WorldShape Collider::WorldShape() const {
+const physics::WorldShape& Collider::WorldShape() const {
     const Transform& t = transform();
-    Vector3 scale = physics::Abs(t.lossyScale());
-    Quaternion rotation = t.rotation();
-    physics::WorldShape shape = LocalShape(scale);
-    if (rotation == Quaternion::identity()) {
-        shape.center = t.position() + Vector3::Scale(scale, center);
-        return shape;
+    const ShapeInputs now{t.position(), t.rotation(), t.lossyScale(), center, Extent()};
+    if (shapeKept_ && std::memcmp(&now, &shapeInputs_, sizeof now) == 0)
+        return shape_;
+    shapeInputs_ = now;
+    shapeKept_ = true;
+    ++shapesMade_;
+    Vector3 scale = physics::Abs(now.scale);
+    shape_ = LocalShape(scale);
+    if (now.rotation == Quaternion::identity()) {
+        shape_.center = now.position + Vector3::Scale(scale, center);
+        return shape_;
     }
-    shape.center = t.position() + rotation * Vector3::Scale(scale, center);
-    for (Vector3& axis : shape.axis)
-        axis = rotation * axis;
-    return shape;
+    shape_.center = now.position + now.rotation * Vector3::Scale(scale, center);
+    for (Vector3& axis : shape_.axis)
+        axis = now.rotation * axis;
+    return shape_;
 }
 
 void Collider::OnEnable() {

@@ -21,7 +21,8 @@ public:
 
     // The rigid body on this object or the nearest ancestor that has one.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
-    [[nodiscard]] physics::WorldShape WorldShape() const;
+    // Kept until the world pose or a field that shapes it changes.
+    [[nodiscard]] const physics::WorldShape& WorldShape() const;
     [[nodiscard]] physics::Aabb bounds() const { return WorldShape().Bounds(); }
 
     void OnEnable() final;
@@ -30,10 +31,22 @@ public:
 protected:
     // The shape's kind and extent under the object's scale; the base places and turns it.
     [[nodiscard]] virtual physics::WorldShape LocalShape(Vector3 lossyScale) const = 0;
+    // The derived fields LocalShape reads.
+    [[nodiscard]] virtual Vector3 Extent() const = 0;
 
 private:
     friend class PhysicsWorld;
-    int physicsId_ = -1; // slot in the physics world while taking part
+    // What the kept shape was made from, compared bit for bit.
+    struct ShapeInputs {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale, center, extent;
+    };
+    mutable ShapeInputs shapeInputs_;
+    mutable physics::WorldShape shape_;
+    mutable bool shapeKept_ = false;
+    mutable std::uint64_t shapesMade_ = 0; // shapes computed so far
+    int physicsId_ = -1;                   // slot in the physics world while taking part
 };
 
 } // namespace engine

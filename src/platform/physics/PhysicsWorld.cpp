@@ -104,10 +104,13 @@ struct State {
     std::uint64_t bodyLosses = 0;
     // Scratch space kept between steps.
     std::vector<physics::WorldShape> shapes;
+    std::vector<std::uint64_t> shapesMade; // the collider's count when its shape was stored
     std::vector<Part> parts;
     std::vector<std::pair<int, int>> candidates;
     std::vector<Found> found;
     bool foundCurrent = false; // `found` is last step's, and no collider changed since
+    std::vector<char> moved;   // by slot: this step changed its shape or how it pairs
+    std::vector<int> movedIds;
     std::vector<Contact> merged;
 };
 
@@ -334,55 +337,103 @@ void Integrate(float dt) {
         body->Integrate(dt);
 }
 
+// The pair makes a contact of `kind` when their shapes overlap: it goes to s.found, side a first.
+void AddFound(int ia, int ib) {
+    State& s = S();
+    const Part* a = &s.parts[static_cast<std::size_t>(ia)];
+    const Part* b = &s.parts[static_cast<std::size_t>(ib)];
+    ContactKind kind = Classify(*a, *b);
+    if (kind == ContactKind::None || !physics::Overlap(s.shapes[static_cast<std::size_t>(ia)],
+                                                       s.shapes[static_cast<std::size_t>(ib)]))
+        return;
+    if (a->seq > b->seq) {
+        std::swap(ia, ib);
+        std::swap(a, b);
+    }
+    s.found.push_back(Found{{a->seq, b->seq}, ia, ib, kind});
+}
+
+bool KeyOrder(const Found& x, const Found& y) {
+    return x.key < y.key;
+}
+
+// Last step's pairs of colliders that did not move still hold; only the movers look again.
+void RefindMoved() {
+    State& s = S();
+    std::erase_if(s.found, [&](const Found& f) {
+        return s.moved[static_cast<std::size_t>(f.idA)] || s.moved[static_cast<std::size_t>(f.idB)];
+    });
+    s.candidates.clear();
+    for (int id : s.movedIds)
+        s.grid.PairsOf(id, s.candidates);
+    // Two movers that overlap came up once for each.
+    std::sort(s.candidates.begin(), s.candidates.end());
+    s.candidates.erase(std::unique(s.candidates.begin(), s.candidates.end()), s.candidates.end());
+    const auto kept = static_cast<std::ptrdiff_t>(s.found.size());
+    for (auto [ia, ib] : s.candidates)
+        AddFound(ia, ib);
+    std::sort(s.found.begin() + kept, s.found.end(), KeyOrder);
+    std::inplace_merge(s.found.begin(), s.found.begin() + kept, s.found.end(), KeyOrder);
+}
+
 // Fills s.found with the overlapping pairs that make contacts, in contact order.
 void FindContacts() {
     State& s = S();
     s.shapes.resize(s.entries.size());
     s.parts.resize(s.entries.size());
-    bool changed = false;
+    s.shapesMade.resize(s.entries.size());
+    s.moved.resize(s.entries.size());
+    auto move = [&](std::size_t id) {
+        s.moved[id] = true;
+        s.movedIds.push_back(static_cast<int>(id));
+    };
     for (std::size_t id = 0; id < s.entries.size(); ++id) {
         Collider* c = s.entries[id].collider;
         Part& part = s.parts[id];
-        if (!c || !TakesPart(c)) {
-            if (c)
+        // As TakesPart, with the entry brought up to date once.
+        const Entry* current =
+            c && !EngineAccess::State(*c).destroyPending && c->gameObject().activeInHierarchy()
+                ? &Current(static_cast<int>(id))
+                : nullptr;
+        if (!current || current->doomed) {
+            if (part.present) {
                 s.grid.Remove(static_cast<int>(id));
-            changed |= part.present;
-            part = Part{};
+                move(id);
+                part = Part{};
+            }
             continue;
         }
-        const Entry& current = Current(static_cast<int>(id));
-        const Part now{true,         EngineAccess::State(*c).seq,  &c->gameObject(), current.body,
-                       c->isTrigger, current.recipients != nullptr};
-        physics::WorldShape shape = c->WorldShape();
-        if (!now.PairsAs(part) || !(shape == s.shapes[id])) {
-            changed = true;
+        const Part now{true,         EngineAccess::State(*c).seq,   &c->gameObject(), current->body,
+                       c->isTrigger, current->recipients != nullptr};
+        const physics::WorldShape& shape = c->WorldShape();
+        // A kept shape is the one seen last step, unless the slot changed hands.
+        const bool remade = std::exchange(s.shapesMade[id], PhysicsWorld::ShapesMade(*c)) !=
+                            PhysicsWorld::ShapesMade(*c);
+        if (!now.PairsAs(part) || (remade && !(shape == s.shapes[id]))) {
+            move(id);
             s.shapes[id] = shape;
             s.grid.Set(static_cast<int>(id), shape.Bounds());
         }
         part = now;
     }
     // A world at rest pairs as it did.
-    if (!changed && s.foundCurrent)
+    if (s.foundCurrent && s.movedIds.empty())
         return;
-    s.foundCurrent = true;
-    s.candidates.clear();
-    s.grid.Pairs(s.candidates);
-    s.found.clear();
-    for (auto [ia, ib] : s.candidates) {
-        const Part* a = &s.parts[static_cast<std::size_t>(ia)];
-        const Part* b = &s.parts[static_cast<std::size_t>(ib)];
-        ContactKind kind = Classify(*a, *b);
-        if (kind == ContactKind::None || !physics::Overlap(s.shapes[static_cast<std::size_t>(ia)],
-                                                           s.shapes[static_cast<std::size_t>(ib)]))
-            continue;
-        if (a->seq > b->seq) {
-            std::swap(ia, ib);
-            std::swap(a, b);
-        }
-        s.found.push_back(Found{{a->seq, b->seq}, ia, ib, kind});
+    // When most moved, walking the whole grid is cheaper than asking for each mover.
+    if (s.foundCurrent && s.movedIds.size() * 2 <= s.entries.size()) {
+        RefindMoved();
+    } else {
+        s.foundCurrent = true;
+        s.candidates.clear();
+        s.grid.Pairs(s.candidates);
+        s.found.clear();
+        for (auto [ia, ib] : s.candidates)
+            AddFound(ia, ib);
+        std::sort(s.found.begin(), s.found.end(), KeyOrder);
     }
-    std::sort(s.found.begin(), s.found.end(),
-              [](const Found& x, const Found& y) { return x.key < y.key; });
+    for (int id : s.movedIds)
+        s.moved[static_cast<std::size_t>(id)] = false;
+    s.movedIds.clear();
 }
 
 Collider& ColliderAt(int id) {
@@ -429,6 +480,10 @@ void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Ev
 
 int PhysicsWorld::SlotOf(const Collider& c) {
     return c.physicsId_;
+}
+
+std::uint64_t PhysicsWorld::ShapesMade(const Collider& c) {
+    return c.shapesMade_;
 }
 
 void PhysicsWorld::Add(Collider& c) {

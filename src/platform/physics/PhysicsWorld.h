@@ -2,6 +2,7 @@
 
 #include "platform/physics/Physics.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -30,6 +31,8 @@ public:
 
     // The collider's slot, or -1 while it takes no part.
     [[nodiscard]] static int SlotOf(const Collider& c);
+    // How many shapes the collider has computed: while it stands, its shape is the same.
+    [[nodiscard]] static std::uint64_t ShapesMade(const Collider& c);
 
 private:
     static void Release(Collider& c);

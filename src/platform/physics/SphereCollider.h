@@ -13,6 +13,7 @@ public:
 
 protected:
     [[nodiscard]] physics::WorldShape LocalShape(Vector3 lossyScale) const override;
+    [[nodiscard]] Vector3 Extent() const override { return {radius, 0, 0}; }
 };
 
 } // namespace engine
