@@ -1,8 +1,8 @@
 #include "platform/core/Engine.h"
 
-#include "platform/core/EngineAccess.h"
-#include "platform/core/HandlerOrder.h"
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/EngineAccess.h"
+#include "platform/core/internal/HandlerOrder.h"
+#include "platform/core/internal/ObjectTable.h"
 
 #include <vector>
 
