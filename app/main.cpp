@@ -2,7 +2,7 @@
 // or a prompt, printing the engine log with game-time stamps.
 
 #include "GameRegistry.h"
-#include "GameState.h"
+#include "tool/GameState.h"
 #include "Script/LevelsTT.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
@@ -14,10 +14,10 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
 #include "platform/time/Time.h"
-#include "platform/tools/AppOptions.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
-#include "platform/tools/LogPrinter.h"
+#include "tool/AppOptions.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
+#include "tool/LogPrinter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +28,7 @@
 
 namespace fs = std::filesystem;
 using namespace engine;
-using namespace engine::tools;
+using namespace gametool;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // per wall second.
 
 #include "BenchSupport.h"
-#include "GameState.h"
+#include "tool/GameState.h"
 #include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ShippedContent.h"
@@ -10,8 +10,8 @@
 #include "platform/runtime/Frame.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +88,7 @@ bool PlayDemo(std::map<std::string, Busiest>& busiest) {
     SceneManager::SetContentRoot(root);
     if (!SceneManager::LoadNow(SceneManager::BuildList().front()))
         return false;
-    tools::GameLoop loop({});
+    gametool::GameLoop loop({});
     int handle = 0;
     double startUs = 0;
     loop.SetBeforeFrame([&] {
@@ -103,7 +103,7 @@ bool PlayDemo(std::map<std::string, Busiest>& busiest) {
         slot = std::max(slot, tookUs);
     });
     std::ostringstream out;
-    tools::CommandInterpreter interpreter(loop, out, out);
+    gametool::CommandInterpreter interpreter(loop, out, out);
     std::ifstream script(root / "scripts" / "demo.txt");
     interpreter.Run(script, "demo.txt");
     return interpreter.failures() == 0;
@@ -114,8 +114,8 @@ bool PlayDemo(std::map<std::string, Busiest>& busiest) {
 // process in one run does not count. The first run of a process also parses every scene file;
 // first_run_load_us is its busiest load frame.
 void BM_PlaythroughFrames(benchmark::State& state) {
-    tools::CommandInterpreter::SetStateReport(&PrintGameState);
-    tools::CommandInterpreter::SetSummaryReport([](std::ostream&) {});
+    gametool::CommandInterpreter::SetStateReport(&PrintGameState);
+    gametool::CommandInterpreter::SetSummaryReport([](std::ostream&) {});
     std::map<std::string, Busiest> least;
     double firstRunLoadUs = -1;
     for (auto _ : state) {

@@ -1,7 +1,6 @@
 #include "BenchSupport.h"
 #include "Script/LevelsTT.h"
 #include "platform/core/Engine.h"
-#include "platform/core/ObjectTable.h"
 #include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ShippedContent.h"
@@ -58,7 +57,7 @@ BENCHMARK(BM_GameplayOpening)->Unit(benchmark::kMicrosecond);
 
 // The garage's 5 s cut-scene to the start line, up to the transition its signal calls.
 void BM_GameplayCutScene(benchmark::State& state) {
-    RunGameplay(state, 4, 250, [] { ObjectTable::FindByPath("/Level4/L4Anim")->SetActive(true); });
+    RunGameplay(state, 4, 250, [] { Engine::AtPath("/Level4/L4Anim")->SetActive(true); });
 }
 BENCHMARK(BM_GameplayCutScene)->Unit(benchmark::kMicrosecond);
 

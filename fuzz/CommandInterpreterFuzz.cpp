@@ -8,8 +8,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -93,20 +93,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::testing::World world({.contentRoot = Content()});
     BuildScene();
-    engine::tools::GameLoop loop({.limitUs = kLimitUs});
+    gametool::GameLoop loop({.limitUs = kLimitUs});
     std::ostringstream out;
     std::ostringstream err;
-    engine::tools::CommandInterpreter interpreter(loop, out, err);
+    gametool::CommandInterpreter interpreter(loop, out, err);
     std::istringstream in(fuzz::Text(data, size));
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (number > kRunLines) {
-            (void)engine::tools::CommandInterpreter::Check(line);
+            (void)gametool::CommandInterpreter::Check(line);
             continue;
         }
         auto status = interpreter.Execute(line, "fuzz", number);
-        if (status == engine::tools::CommandInterpreter::Status::Quit ||
-            status == engine::tools::CommandInterpreter::Status::LimitReached)
+        if (status == gametool::CommandInterpreter::Status::Quit ||
+            status == gametool::CommandInterpreter::Status::LimitReached)
             break;
     }
     return 0;

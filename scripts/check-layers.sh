@@ -15,25 +15,21 @@ quoted_includes() {
         true
 }
 
-# The folder of src/platform/ that a file or header path lies in, or nothing.
-platform_folder() {
-    case $1 in
-    src/platform/*/*) local rest=${1#src/platform/} && echo "${rest%%/*}" ;;
-    esac
-}
-
 check() {
     local root=$1 failed=0 file line header target
     cd "$root"
     local edges
     edges=$(mktemp)
     while IFS=: read -r file line header; do
-        # What the header names: beside the including file first, then from src/ or the root.
-        if [ -f "$(dirname "$file")/$header" ]; then
-            target=$(dirname "$file")/$header
+        # What the header names: beside the including file first, then from src/, app/ or the
+        # root.
+        if [ -f "${file%/*}/$header" ]; then
+            target=${file%/*}/$header
             case $target in *..*) target=$(realpath -m --relative-to=. "$target") ;; esac
         elif [ -f "src/$header" ]; then
             target=src/$header
+        elif [ -f "app/$header" ]; then
+            target=app/$header
         elif [ -f "$header" ]; then
             target=$header
         else
@@ -43,13 +39,19 @@ check() {
         src/platform/*)
             case $target in
             src/platform/*)
-                local from to
-                from=$(platform_folder "$file") to=$(platform_folder "$target")
+                # The folders of src/platform that the two lie in (none for a file at its top).
+                local from=${file#src/platform/} to=${target#src/platform/}
+                case $from in */*) from=${from%%/*} ;; *) from= ;; esac
+                case $to in */*) to=${to%%/*} ;; *) to= ;; esac
                 [ -n "$from" ] && [ -n "$to" ] && [ "$from" != "$to" ] &&
                     echo "$from $to $file:$line" >>"$edges"
                 ;;
-            src/* | app/*)
+            src/*)
                 echo "$file:$line: the engine layer includes \"$header\", which is the game's" >&2
+                failed=1
+                ;;
+            app/*)
+                echo "$file:$line: the engine layer includes \"$header\", of the game tool" >&2
                 failed=1
                 ;;
             esac
@@ -83,7 +85,8 @@ check() {
     return $failed
 }
 
-# Plants one breach of each kind in a copy of the sources; each must make the check fail and
+# Plants one breach of each kind (a game header and one of app/ count apart) in a copy of the
+# sources; each must make the check fail and
 # name the planted line.
 self_test() {
     local source=$1 copy status=0
@@ -95,6 +98,7 @@ self_test() {
     local plants=(
         "src/GameRegistry.cpp|#include \"${private#src/}\""
         "src/platform/core/Log.cpp|#include \"GameRegistry.h\""
+        "src/platform/core/Log.cpp|#include \"tool/GameLoop.h\""
         "src/platform/core/Log.cpp|#include \"platform/ui/Button.h\""
     )
     [ -n "$private" ] || { echo "check-layers: no engine-private header to plant" >&2 && return 1; }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds the tests under the sanitizers and runs them all, then
-# runs each fuzz target for FUZZ_SECONDS (default 30).
+# Sets up a fresh Debian machine, checks the engine layer's seal, builds the tests under the
+# sanitizers and runs them all, then runs each fuzz target for FUZZ_SECONDS (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# The engine layer's seal, before anything is built.
+scripts/check-layers.sh
 jobs=$(nproc)
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"

@@ -1,9 +1,9 @@
-#include "platform/tools/AppOptions.h"
+#include "tool/AppOptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace engine::tools {
+namespace gametool {
 namespace {
 
 using ::testing::HasSubstr;
@@ -85,4 +85,4 @@ TEST(AppOptions, HelpDocumentsEveryOptionAndCommand) {
 }
 
 } // namespace
-} // namespace engine::tools
+} // namespace gametool

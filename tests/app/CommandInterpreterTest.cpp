@@ -1,13 +1,13 @@
-#include "platform/tools/CommandInterpreter.h"
+#include "tool/CommandInterpreter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Schema.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
-#include "platform/tools/GameLoop.h"
-#include "platform/tools/LogPrinter.h"
-#include "platform/tools/ScreenView.h"
+#include "tool/GameLoop.h"
+#include "tool/LogPrinter.h"
+#include "tool/ScreenView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -18,7 +18,8 @@
 #include <chrono>
 #include <sstream>
 
-namespace engine::tools {
+namespace gametool {
+using namespace engine;
 namespace {
 
 using ::testing::HasSubstr;
@@ -348,9 +349,10 @@ TEST_F(CommandInterpreterTest, LogPrinterStampsLinesAndAnnouncesASceneFirst) {
 }
 
 } // namespace
-} // namespace engine::tools
+} // namespace gametool
 
-namespace engine::tools {
+namespace gametool {
+using namespace engine;
 namespace {
 
 TEST_F(CommandInterpreterTest, ButtonsAreTappedByTheirLabelAndShownAfterEachPromptLine) {
@@ -379,9 +381,10 @@ TEST_F(CommandInterpreterTest, ButtonsAreTappedByTheirLabelAndShownAfterEachProm
 }
 
 } // namespace
-} // namespace engine::tools
+} // namespace gametool
 
-namespace engine::tools {
+namespace gametool {
+using namespace engine;
 namespace {
 
 TEST_F(CommandInterpreterTest, TreeListsObjectsWithTheirActivityAndComponents) {
@@ -396,9 +399,10 @@ TEST_F(CommandInterpreterTest, TreeListsObjectsWithTheirActivityAndComponents) {
 }
 
 } // namespace
-} // namespace engine::tools
+} // namespace gametool
 
-namespace engine::tools {
+namespace gametool {
+using namespace engine;
 namespace {
 
 // A scene loaded by a command or in a wait's last frame has had its first frame before the next
@@ -431,9 +435,10 @@ TEST_F(CommandInterpreterTest, CommandsSeeASceneOnlyAfterItsFirstFrame) {
 }
 
 } // namespace
-} // namespace engine::tools
+} // namespace gametool
 
-namespace engine::tools {
+namespace gametool {
+using namespace engine;
 namespace {
 
 TEST_F(CommandInterpreterTest, TypeEntersTextACharacterAtATimeThenEndsTheEdit) {
@@ -469,4 +474,4 @@ TEST_F(CommandInterpreterTest, AnUnquotedLabelWithSpacesIsOneLabel) {
 }
 
 } // namespace
-} // namespace engine::tools
+} // namespace gametool

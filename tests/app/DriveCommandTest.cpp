@@ -4,8 +4,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 #include "platform/vehicle/CarController.h"
 
 #include <gmock/gmock.h>
@@ -14,7 +14,8 @@
 #include <functional>
 #include <sstream>
 
-namespace engine::tools {
+namespace gametool {
+using namespace engine;
 namespace {
 
 using ::testing::HasSubstr;
@@ -131,4 +132,4 @@ TEST_F(DriveCommand, ATimeScaleOfZeroEndsTheDriveWithAnError) {
 }
 
 } // namespace
-} // namespace engine::tools
+} // namespace gametool

@@ -1,12 +1,12 @@
 // The screen printed after each command at the `game` prompt, on the shipped scenes from the
 // boot scene on, as a player reaches them.
 
-#include "GameState.h"
+#include "tool/GameState.h"
 #include "Script/LevelsTT.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/World.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ protected:
     }
 
     engine::testing::World world;
-    engine::tools::GameLoop loop{engine::tools::GameLoop::Settings{}};
+    gametool::GameLoop loop{gametool::GameLoop::Settings{}};
     std::ostringstream out, err;
-    engine::tools::CommandInterpreter interpreter{loop, out, err};
+    gametool::CommandInterpreter interpreter{loop, out, err};
 };
 
 TEST_F(PlayerScreen, TheProfilePageShowsTheNameTypedAndTheMarkedChoice) {

@@ -3,12 +3,12 @@
 // says fail.
 
 #include "GameRun.h"
-#include "GameState.h"
+#include "tool/GameState.h"
 #include "Script/LevelsTT.h"
 #include "platform/core/ShippedContent.h"
 #include "platform/testing/World.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using engine::tools::CommandInterpreter;
+using gametool::CommandInterpreter;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -106,7 +106,7 @@ TEST(ReadmeExamples, EveryHelpExampleWorksInTheSceneItNames) {
             engine::testing::World world;
             ASSERT_TRUE(world.LoadScene(0));
             LevelsTT::LevelNo = example.level;
-            engine::tools::GameLoop loop{engine::tools::GameLoop::Settings{}};
+            gametool::GameLoop loop{gametool::GameLoop::Settings{}};
             std::ostringstream out, err;
             CommandInterpreter interpreter(loop, out, err);
             RunSummary summary;

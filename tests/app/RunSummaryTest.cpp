@@ -1,6 +1,6 @@
 // The `game` tool's closing figures, counted from the store, the ad network and the log.
 
-#include "GameState.h"
+#include "tool/GameState.h"
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -1,16 +1,16 @@
 #include "ParkingTestSupport.h"
 
 #include "Scripts/SwipeControl.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 
 #include <gmock/gmock.h>
 
 #include <sstream>
 
 using namespace parking_test;
-using engine::tools::CommandInterpreter;
-using engine::tools::GameLoop;
+using gametool::CommandInterpreter;
+using gametool::GameLoop;
 using ::testing::HasSubstr;
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Services.h"
 #include "platform/testing/World.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +61,12 @@ void Play(const fs::path& prefs, const std::function<void()>& afterFrame) {
     RemoteConfig::DefaultInstance().SetSource(
         (options.contentRoot / "remote-config.json").string());
     ASSERT_TRUE(world.LoadScene(0));
-    tools::GameLoop loop{tools::GameLoop::Settings{}};
+    gametool::GameLoop loop{gametool::GameLoop::Settings{}};
     loop.SetAfterFrame(afterFrame);
     std::ostringstream out;
     std::ifstream script(options.contentRoot / "scripts" / "demo.txt");
     ASSERT_TRUE(script);
-    tools::CommandInterpreter interpreter(loop, out, out);
+    gametool::CommandInterpreter interpreter(loop, out, out);
     (void)interpreter.Run(script, "demo.txt");
 }
 

@@ -1,7 +1,8 @@
 #include "platform/core/Engine.h"
 
-#include "platform/core/EngineAccess.h"
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/EngineAccess.h"
+#include "platform/core/internal/HandlerOrder.h"
+#include "platform/core/internal/ObjectTable.h"
 
 #include <vector>
 
@@ -22,6 +23,24 @@ void Engine::AddStaticReset(std::function<void()> fn) {
 
 std::size_t Engine::ObjectCount() {
     return ObjectTable::Count();
+}
+
+std::vector<GameObject*> Engine::LiveRoots() {
+    auto roots = ObjectTable::AllRoots();
+    std::erase_if(roots, [](GameObject* g) { return EngineAccess::State(*g).dormant; });
+    return roots;
+}
+
+GameObject* Engine::AtPath(std::string_view path) {
+    return ObjectTable::FindByPath(path);
+}
+
+bool Engine::IsBeingDestroyed(const Component& c) {
+    return EngineAccess::State(c).destroyPending;
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    HandlerOrder::SendApplicationPause(paused);
 }
 
 void Engine::RunStaticResets() {

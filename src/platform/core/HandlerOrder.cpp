@@ -1,8 +1,8 @@
-#include "platform/core/HandlerOrder.h"
+#include "platform/core/internal/HandlerOrder.h"
 
-#include "platform/core/EngineAccess.h"
+#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
-#include "platform/core/KeyedList.h"
+#include "platform/core/internal/KeyedList.h"
 #include "platform/core/Schema.h"
 
 #include <algorithm>

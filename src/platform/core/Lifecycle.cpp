@@ -1,9 +1,9 @@
-#include "platform/core/Lifecycle.h"
+#include "platform/core/internal/Lifecycle.h"
 
-#include "platform/core/EngineAccess.h"
+#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
-#include "platform/core/HandlerOrder.h"
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/HandlerOrder.h"
+#include "platform/core/internal/ObjectTable.h"
 #include "platform/core/Schema.h"
 #include "platform/time/Scheduler.h"
 

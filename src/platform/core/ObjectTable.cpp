@@ -1,8 +1,8 @@
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/ObjectTable.h"
 
-#include "platform/core/EngineAccess.h"
-#include "platform/core/KeyedList.h"
-#include "platform/core/Lifecycle.h"
+#include "platform/core/internal/EngineAccess.h"
+#include "platform/core/internal/KeyedList.h"
+#include "platform/core/internal/Lifecycle.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/core/OpBinding.h"
 
-#include "platform/core/EngineAccess.h"
+#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
 
 namespace engine {

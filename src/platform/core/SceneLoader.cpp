@@ -1,9 +1,9 @@
 #include "platform/core/SceneLoader.h"
 
-#include "platform/core/Destruction.h"
-#include "platform/core/EngineAccess.h"
+#include "platform/core/internal/Destruction.h"
+#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/JsonReader.h"
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/ObjectTable.h"
 
 #include <algorithm>
 #include <iterator>

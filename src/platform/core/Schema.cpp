@@ -1,7 +1,7 @@
 #include "platform/core/Schema.h"
 
-#include "platform/core/EngineAccess.h"
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/EngineAccess.h"
+#include "platform/core/internal/ObjectTable.h"
 
 #include <cxxabi.h>
 

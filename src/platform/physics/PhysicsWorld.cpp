@@ -1,9 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/core/ChangeCount.h"
-#include "platform/core/EngineAccess.h"
+#include "platform/core/internal/ChangeCount.h"
+#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
-#include "platform/core/HandlerOrder.h"
+#include "platform/core/internal/HandlerOrder.h"
 #include "platform/core/Schema.h"
 #include "platform/physics/BroadPhase.h"
 #include "platform/physics/Collider.h"

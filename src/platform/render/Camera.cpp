@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/ObjectTable.h"
 #include "platform/core/Schema.h"
 #include "platform/render/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "platform/services/AdNetworkState.h"
+#include "platform/services/internal/AdNetworkState.h"
 
 #include "platform/render/Screen.h"
 

@@ -1,6 +1,6 @@
 #include "platform/testing/AdNetworkTesting.h"
 
-#include "platform/services/AdNetworkState.h"
+#include "platform/services/internal/AdNetworkState.h"
 
 #include <algorithm>
 #include <utility>

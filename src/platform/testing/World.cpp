@@ -1,7 +1,7 @@
 #include "platform/testing/World.h"
 
-#include "platform/core/HandlerOrder.h"
-#include "platform/core/ObjectTable.h"
+#include "platform/core/internal/HandlerOrder.h"
+#include "platform/core/internal/ObjectTable.h"
 #include "platform/core/SceneLoading.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/EngineTypes.h"

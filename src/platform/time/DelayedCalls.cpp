@@ -1,6 +1,6 @@
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
-#include "platform/time/TimerAccess.h"
+#include "platform/time/internal/TimerAccess.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/time/RoutinePool.h"
+#include "platform/time/internal/RoutinePool.h"
 
 #include <stdexcept>
 

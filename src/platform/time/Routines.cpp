@@ -1,8 +1,8 @@
-#include "platform/time/DeadlineQueue.h"
-#include "platform/time/RoutinePool.h"
+#include "platform/time/internal/DeadlineQueue.h"
+#include "platform/time/internal/RoutinePool.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
-#include "platform/time/TimerAccess.h"
+#include "platform/time/internal/TimerAccess.h"
 
 #include <algorithm>
 

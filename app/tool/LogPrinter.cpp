@@ -1,4 +1,4 @@
-#include "platform/tools/LogPrinter.h"
+#include "tool/LogPrinter.h"
 
 #include "platform/core/SceneManager.h"
 #include "platform/render/Screen.h"
@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
-namespace engine::tools {
+using namespace engine;
+
+namespace gametool {
 
 std::string GameSeconds(std::int64_t gameTimeUs) {
     char text[32];
@@ -71,4 +73,4 @@ void LogPrinter::Print(const LogEntry& entry) {
     out_ << '\n';
 }
 
-} // namespace engine::tools
+} // namespace gametool

@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace engine::tools {
+namespace gametool {
 
 // What a player would see of the UI: the active scene, then, in tree order, every visible button
 // with its label (and "(marked)" when it is the chosen one of a group of choices: a child image
@@ -20,9 +20,9 @@ void PrintScreen(std::ostream& out);
 
 // Visits the objects active in the hierarchy depth first, in tree order; a visit that returns
 // false skips the object's subtree.
-void VisitShown(const std::function<bool(GameObject&)>& visit);
+void VisitShown(const std::function<bool(engine::GameObject&)>& visit);
 
 // The visible, clickable buttons whose label is `label` (case-insensitive).
-[[nodiscard]] std::vector<GameObject*> ButtonsLabelled(const std::string& label);
+[[nodiscard]] std::vector<engine::GameObject*> ButtonsLabelled(const std::string& label);
 
-} // namespace engine::tools
+} // namespace gametool

@@ -2,7 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/GameLoop.h"
 
 #include <functional>
 #include <istream>
@@ -15,7 +15,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace engine::tools {
+namespace gametool {
 
 // The command language of the `game` executable: one command a line, from a script or a
 // prompt. A line that fails prints "<source>:<line>: error: ..." and the run goes on.
@@ -87,12 +87,13 @@ private:
     std::string Help(const Args& a);
 
     // The object at a path, active or not; null with `error` set when there is none.
-    GameObject* Find(const std::string& path, std::string& error) const;
+    engine::GameObject* Find(const std::string& path, std::string& error) const;
     // The object at `word` when it is a path, else the one on screen that `byName` finds.
-    using FindByName = GameObject* (*)(const std::string& name, std::string& error);
-    GameObject* FindOnScreen(const std::string& word, FindByName byName, std::string& error) const;
+    using FindByName = engine::GameObject* (*)(const std::string& name, std::string& error);
+    engine::GameObject* FindOnScreen(const std::string& word, FindByName byName,
+                                     std::string& error) const;
     // The pixel point given by a[first] and a[first + 1]; an error message, empty on success.
-    std::string ScreenPoint(const Args& a, std::size_t first, Vector3& at) const;
+    std::string ScreenPoint(const Args& a, std::size_t first, engine::Vector3& at) const;
     void PlayTouches();
     // Why a drive stopped short of its marker; empty when it arrived or the run's limit came.
     struct DriveEnd {
@@ -100,7 +101,8 @@ private:
         bool failed = false; // an error of the script rather than something the game did
     };
     // Moves the object toward the marker at `speed` units a scaled second, a frame at a time.
-    DriveEnd DriveTo(const Ref<GameObject>& car, const Ref<GameObject>& marker, double speed);
+    DriveEnd DriveTo(const engine::Ref<engine::GameObject>& car,
+                     const engine::Ref<engine::GameObject>& marker, double speed);
     // One frame; false, with the limit noted, when none ran.
     bool Step();
     // Frames until the active scene has had its first frame (and, with `requestedLoads`, until
@@ -129,4 +131,4 @@ private:
     bool echo_ = false; // script lines are echoed with their stamp
 };
 
-} // namespace engine::tools
+} // namespace gametool

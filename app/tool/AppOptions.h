@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::tools {
+namespace gametool {
 
 // What the `game` command line asks for. Empty paths mean "the default".
 struct AppOptions {
@@ -32,4 +32,4 @@ struct ParsedOptions {
 // The --help text: every option and every command.
 [[nodiscard]] std::string HelpText();
 
-} // namespace engine::tools
+} // namespace gametool

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace engine::tools {
+namespace gametool {
 
 // Runs frames for the `game` executable: fast-forward with a fixed real frame time, or paced to
 // the wall clock, up to an optional limit of game time.
@@ -60,4 +60,4 @@ private:
     std::function<void()> afterFrame_;
 };
 
-} // namespace engine::tools
+} // namespace gametool

@@ -1,8 +1,8 @@
-#include "platform/tools/ScreenView.h"
+#include "tool/ScreenView.h"
 
 #include "platform/anim/PlayableDirector.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ObjectTable.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -15,7 +15,9 @@
 #include <iomanip>
 #include <sstream>
 
-namespace engine::tools {
+using namespace engine;
+
+namespace gametool {
 namespace {
 
 // Long screens are cut here: a prompt line should stay readable.
@@ -110,7 +112,7 @@ std::string ValueLine(const GameObject& go) {
 
 void VisitShown(const std::function<bool(GameObject&)>& visit) {
     std::vector<GameObject*> stack;
-    auto roots = ObjectTable::AllRoots();
+    auto roots = Engine::LiveRoots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         stack.push_back(*it);
     while (!stack.empty()) {
@@ -157,4 +159,4 @@ std::vector<GameObject*> ButtonsLabelled(const std::string& label) {
     return found;
 }
 
-} // namespace engine::tools
+} // namespace gametool

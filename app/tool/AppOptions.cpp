@@ -1,15 +1,17 @@
-#include "platform/tools/AppOptions.h"
+#include "tool/AppOptions.h"
 
 #include "platform/prefs/PrefsStore.h"
-#include "platform/tools/CommandInterpreter.h"
-#include "platform/tools/GameLoop.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
 
-namespace engine::tools {
+using namespace engine;
+
+namespace gametool {
 
 namespace {
 
@@ -154,4 +156,4 @@ A bad command or path prints an error with its line number and the run goes on. 
 )";
 }
 
-} // namespace engine::tools
+} // namespace gametool

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-namespace engine::tools {
+namespace gametool {
 
 // "9.000": game seconds with milliseconds.
 [[nodiscard]] std::string GameSeconds(std::int64_t gameTimeUs);
@@ -32,7 +32,7 @@ public:
     void CheckApplication();
 
 private:
-    void Print(const LogEntry& entry);
+    void Print(const engine::LogEntry& entry);
 
     std::ostream& out_;
     int sinkId_;
@@ -41,4 +41,4 @@ private:
     bool quitShown_ = false;
 };
 
-} // namespace engine::tools
+} // namespace gametool

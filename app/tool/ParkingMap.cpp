@@ -1,4 +1,4 @@
-#include "ParkingMap.h"
+#include "tool/ParkingMap.h"
 
 #include "Scripts/Border.h"
 #include "Scripts/Destroy.h"
@@ -7,7 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/tools/ScreenView.h"
+#include "tool/ScreenView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -107,7 +107,7 @@ struct Scene {
 
 Scene Collect() {
     Scene scene;
-    tools::VisitShown([&](GameObject& go) {
+    gametool::VisitShown([&](GameObject& go) {
         if (go.GetComponent<::Border>())
             scene.borders.push_back(&go);
         if (go.GetComponent<::Destroy>())

@@ -1,4 +1,4 @@
-#include "platform/tools/GameLoop.h"
+#include "tool/GameLoop.h"
 
 #include "platform/core/SceneManager.h"
 #include "platform/render/Screen.h"
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <thread>
 
-namespace engine::tools {
+using namespace engine;
+
+namespace gametool {
 
 // The scene active when the loop is made counts as started: the loop did not load it.
 GameLoop::GameLoop(Settings settings)
@@ -79,4 +81,4 @@ std::int64_t GameLoop::NextRealFrameUs() {
     return realUs;
 }
 
-} // namespace engine::tools
+} // namespace gametool

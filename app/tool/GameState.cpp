@@ -1,8 +1,8 @@
-#include "GameState.h"
+#include "tool/GameState.h"
 
 #include "FirebaseRemoteConfigManager.h"
-#include "ParkingMap.h"
 #include "PrefKeys.h"
+#include "tool/ParkingMap.h"
 
 #include "Script/EventsManager.h"
 #include "Script/Farming.h"
@@ -17,12 +17,12 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/time/Time.h"
-#include "platform/tools/ScreenView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/PlayerVehicle.h"
 #include "platform/vehicle/SteeringMode.h"
+#include "tool/ScreenView.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -154,7 +154,7 @@ void PrintOnFoot(std::ostream& out) {
 } // namespace
 
 void PrintPlayerView(std::ostream& out) {
-    tools::PrintScreen(out);
+    gametool::PrintScreen(out);
     PrintOnFoot(out);
     if (const CarController* car = DrivenVehicle())
         out << "  car: " << Where(car->gameObject()) << ", " << std::fixed << std::setprecision(1)
