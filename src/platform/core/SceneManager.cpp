@@ -217,15 +217,3 @@ void SceneLoading::Reset() {
 }
 
 } // namespace engine
-
-namespace engine {
-
-void SceneManager::SetContentRoot(std::filesystem::path root) {
-    SceneLoading::SetContentRoot(std::move(root));
-}
-
-bool SceneManager::LoadNow(const std::string& name) {
-    return SceneLoading::LoadNow(name);
-}
-
-} // namespace engine
