@@ -1,14 +1,14 @@
 #include "platform/core/SceneManager.h"
 
 #include "platform/core/ContentPaths.h"
-#include "platform/core/internal/Destruction.h"
 #include "platform/core/FileText.h"
 #include "platform/core/JsonReader.h"
-#include "platform/core/internal/Lifecycle.h"
 #include "platform/core/Log.h"
-#include "platform/core/internal/ObjectTable.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneLoading.h"
+#include "platform/core/internal/Destruction.h"
+#include "platform/core/internal/Lifecycle.h"
+#include "platform/core/internal/ObjectTable.h"
 
 #include <map>
 #include <memory>
