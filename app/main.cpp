@@ -2,10 +2,12 @@
 // or a prompt, printing the engine log with game-time stamps.
 
 #include "GameRegistry.h"
-#include "tool/GameState.h"
 #include "Script/LevelsTT.h"
+#include "platform/core/ContentPaths.h"
+#include "platform/core/FileText.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ShippedContent.h"
 #include "platform/prefs/PrefsStore.h"
@@ -17,6 +19,7 @@
 #include "tool/AppOptions.h"
 #include "tool/CommandInterpreter.h"
 #include "tool/GameLoop.h"
+#include "tool/GameState.h"
 #include "tool/LogPrinter.h"
 
 #include <filesystem>
@@ -54,7 +57,7 @@ struct RunPlan {
 // The number of story levels that the content's gameplay scene stages: the length of its
 // director's "Levels"; none when the scene or its director cannot be read.
 std::optional<std::size_t> StoryLevels(const fs::path& content) {
-    std::ifstream in(content / "scenes" / "FarmerGamePlay.json");
+    std::ifstream in(ContentPaths::Scene(content, "FarmerGamePlay"));
     std::string error;
     auto scene = ReadJson(std::string(std::istreambuf_iterator<char>(in), {}), error);
     if (!scene || !scene->is_object() || !scene->contains("objects"))
@@ -98,14 +101,16 @@ std::string Plan(const AppOptions& o, RunPlan& plan) {
         return "content folder \"" + plan.content.string() + "\" does not exist";
     plan.prefs = o.prefs.empty() ? PrefsStore::DefaultPath() : o.prefs;
     plan.remoteConfig =
-        o.remoteConfig.empty() ? (plan.content / "remote-config.json").string() : o.remoteConfig;
+        o.remoteConfig.empty() ? ContentPaths::RemoteConfig(plan.content).string() : o.remoteConfig;
     if (!plan.remoteConfig.starts_with("http://") && !fs::is_regular_file(plan.remoteConfig))
-        return "remote configuration file \"" + plan.remoteConfig + "\" does not exist";
+        return "remote configuration file \"" + plan.remoteConfig + "\" " +
+               (fs::is_directory(plan.remoteConfig) ? std::string(engine::kFolderNotFile)
+                                                    : std::string("does not exist"));
     if (std::string error = CheckLevel(plan); !error.empty())
         return error;
     plan.script = o.script;
     if (plan.script.empty() && !o.interactive && !o.seconds)
-        plan.script = plan.content / "scripts" / "demo.txt";
+        plan.script = ContentPaths::DemoScript(plan.content);
     if (!plan.script.empty() && (!fs::is_regular_file(plan.script) || !std::ifstream(plan.script)))
         return "script \"" + plan.script.string() + "\" cannot be read";
     return "";
@@ -124,7 +129,7 @@ void StartEngine(const RunPlan& plan) {
     RemoteConfig::DefaultInstance().SetSource(plan.remoteConfig);
     PrefsStore::Open(plan.prefs);
     Analytics::SetLogPath(Analytics::LogPathBeside(plan.prefs));
-    SceneManager::SetContentRoot(plan.content);
+    SceneLoading::SetContentRoot(plan.content);
 }
 
 // A scene named on the command line starts as one reached through the game: the first scene
@@ -137,7 +142,7 @@ bool LoadStartScene(const RunPlan& plan, GameLoop& loop) {
         return false;
     }
     const std::string& name = plan.options.scene.empty() ? list.front() : plan.options.scene;
-    if (!SceneManager::LoadNow(list.front())) {
+    if (!SceneLoading::LoadNow(list.front())) {
         std::cerr << "game: scene \"" << list.front() << "\" could not be loaded\n";
         return false;
     }

@@ -2,7 +2,6 @@
 // per wall second.
 
 #include "BenchSupport.h"
-#include "tool/GameState.h"
 #include "platform/core/SceneLoading.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/ShippedContent.h"
@@ -12,6 +11,7 @@
 #include "platform/services/Services.h"
 #include "tool/CommandInterpreter.h"
 #include "tool/GameLoop.h"
+#include "tool/GameState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,8 +85,8 @@ bool PlayDemo(std::map<std::string, Busiest>& busiest) {
     const auto root = engine::ShippedContentRoot();
     RemoteConfig::DefaultInstance().SetSource((root / "remote-config.json").string());
     PrefsStore::OpenInMemory();
-    SceneManager::SetContentRoot(root);
-    if (!SceneManager::LoadNow(SceneManager::BuildList().front()))
+    SceneLoading::SetContentRoot(root);
+    if (!SceneLoading::LoadNow(SceneManager::BuildList().front()))
         return false;
     gametool::GameLoop loop({});
     int handle = 0;

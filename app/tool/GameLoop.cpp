@@ -54,7 +54,7 @@ std::int64_t GameLoop::FitToLimit(std::int64_t realUs) const {
     if (!settings_.limitUs)
         return realUs;
     const auto remaining = static_cast<double>(*settings_.limitUs - spentUs_);
-    const double scale = std::max(0.0f, Time::timeScale);
+    const double scale = Time::EffectiveTimeScale();
     const double fit = std::floor(scale > 0 ? remaining / scale : remaining);
     // At least a microsecond, so that every frame brings the limit closer.
     return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::min<double>(fit, realUs)), 1,

@@ -28,32 +28,32 @@ std::string CommandInterpreter::Signal(const Args& a) {
             value = Json(a[2].text);
     }
 
-    std::vector<Component*> receivers;
-    std::vector<std::string> available;
-    for (auto& c : go->components()) {
-        if (Engine::IsBeingDestroyed(*c))
-            continue;
-        const TypeInfo& type = Registry::Of(*c);
-        const OpInfo* op = type.schema.FindOp(opName);
-        for (const OpInfo& o : type.schema.ops)
-            available.push_back(type.name + "." + o.name);
-        if (!op)
-            continue;
-        if (op->takesArgument && !value)
-            return type.name + "." + opName + " needs a VALUE";
-        if (!op->takesArgument && value)
-            return type.name + "." + opName + " takes no VALUE";
-        receivers.push_back(c.get());
-    }
+    const auto receivers = BoundOp{Ref<GameObject>(go), "", opName, Json()}.Receivers(*go);
     if (receivers.empty()) {
         std::string list;
-        for (const auto& name : available)
-            list += (list.empty() ? "" : ", ") + name;
+        for (auto& c : go->components()) {
+            if (Engine::IsBeingDestroyed(*c))
+                continue;
+            const TypeInfo& type = Registry::Of(*c);
+            for (const OpInfo& o : type.schema.ops)
+                list += (list.empty() ? "" : ", ") + type.name + "." + o.name;
+        }
         return "no component of " + go->Path() + " has an operation " + Quoted(opName) +
                (list.empty() ? " (it has no operations)" : " (its operations: " + list + ")");
     }
+    for (const Ref<Component>& r : receivers) {
+        const TypeInfo& type = Registry::Of(*r.get());
+        const bool takesArgument = type.schema.FindOp(opName)->takesArgument;
+        if (takesArgument && !value)
+            return type.name + "." + opName + " needs a VALUE";
+        if (!takesArgument && value)
+            return type.name + "." + opName + " takes no VALUE";
+    }
     std::string failures;
-    for (Component* c : receivers) {
+    for (const Ref<Component>& r : receivers) {
+        Component* c = r.get();
+        if (!c)
+            continue; // destroyed by an earlier receiver's call
         // One unit each, as a button's bindings are: an error is logged with the path.
         auto why = GuardWithReason(c, "signal " + opName,
                                    [&] { (void)CallOp(*c, opName, value ? &*value : nullptr); });

@@ -1,8 +1,11 @@
+#include "GameRun.h"
 #include "platform/core/Log.h"
 #include "platform/services/MainThreadQueue.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/testing/World.h"
 #include "support/Loopback.h"
+#include "tool/CommandInterpreter.h"
+#include "tool/GameLoop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -122,6 +126,25 @@ protected:
         return error;
     }
 
+    // What the game says when started with `args` for a moment, on a store of this test's own
+    // unless `args` names one.
+    std::string GameSays(const std::string& args) {
+        const auto prefs = args.find("--prefs") == std::string::npos
+                               ? " --prefs " + (dir_ / "prefs.sqlite").string()
+                               : std::string();
+        return game_run::RunGame(args + " --seconds 0.1" + prefs).output;
+    }
+
+    // What the interpreter says of one command line.
+    static std::string CommandSays(const std::string& line) {
+        engine::testing::World world;
+        gametool::GameLoop loop{gametool::GameLoop::Settings{}};
+        std::ostringstream out, err;
+        gametool::CommandInterpreter interpreter(loop, out, err);
+        (void)interpreter.Execute(line, "line", 1);
+        return err.str();
+    }
+
     fs::path dir_;
 };
 
@@ -147,6 +170,32 @@ TEST_F(ErrorCauses, EachErrorNamesItsRealCause) {
          },
          "remote configuration file " + (dir_ / "remote/remote-config.json").string() +
              " is a folder, not a file"},
+        {"a --remote-config that is a folder",
+         [&] {
+             return GameSays("--remote-config " + Content("option", {"config"}).string() +
+                             "/config");
+         },
+         "remote configuration file \"" + (dir_ / "option/config").string() +
+             "\" is a folder, not a file"},
+        {"a preference store whose symbolic links form a loop",
+         [&] {
+             fs::create_symlink("loop b", dir_ / "loop a");
+             fs::create_symlink("loop a", dir_ / "loop b");
+             return GameSays("--prefs \"" + (dir_ / "loop a").string() + "\"");
+         },
+         "Preference store \"" + (dir_ / "loop a").string() +
+             "\" cannot be opened (its symbolic links form a loop"},
+        {"a preference store that is a link into a missing folder",
+         [&] {
+             fs::create_symlink("gone/prefs.sqlite", dir_ / "dangling");
+             return GameSays("--prefs " + (dir_ / "dangling").string());
+         },
+         "it is a symbolic link to \"" + (dir_ / "gone/prefs.sqlite").string() +
+             "\", whose folder does not exist"},
+        {"a wait past the longest", [] { return CommandSays("wait 1e308"); },
+         "line:1: error: wait needs a number of seconds from 0 to 3600; not \"1e308\""},
+        {"more frames than the most", [] { return CommandSays("frames 1000000000000"); },
+         "line:1: error: frames needs a whole number from 0 to 180000; not \"1000000000000\""},
         {"an HTTP source that closes the connection within the body",
          [] {
              OneAnswerServer server("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"Farm",

@@ -1,14 +1,14 @@
 #include "platform/core/SceneManager.h"
 
 #include "platform/core/ContentPaths.h"
-#include "platform/core/internal/Destruction.h"
 #include "platform/core/FileText.h"
 #include "platform/core/JsonReader.h"
-#include "platform/core/internal/Lifecycle.h"
 #include "platform/core/Log.h"
-#include "platform/core/internal/ObjectTable.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneLoading.h"
+#include "platform/core/internal/Destruction.h"
+#include "platform/core/internal/Lifecycle.h"
+#include "platform/core/internal/ObjectTable.h"
 
 #include <map>
 #include <memory>
@@ -214,18 +214,6 @@ void SceneLoading::Reset() {
     SceneManager::active_ = Scene{"", -1, 1};
     SceneManager::pending_ = false;
     SceneManager::pendingName_.clear();
-}
-
-} // namespace engine
-
-namespace engine {
-
-void SceneManager::SetContentRoot(std::filesystem::path root) {
-    SceneLoading::SetContentRoot(std::move(root));
-}
-
-bool SceneManager::LoadNow(const std::string& name) {
-    return SceneLoading::LoadNow(name);
 }
 
 } // namespace engine

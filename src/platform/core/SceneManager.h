@@ -40,11 +40,6 @@ public:
     // What a scene file gets wrong, without loading it.
     [[nodiscard]] static std::vector<std::string> Check(const std::string& name);
 
-    // The game tool's old way in, until it uses SceneLoading.
-    [[deprecated("engine side: use SceneLoading")]] static void
-    SetContentRoot(std::filesystem::path root);
-    [[deprecated("engine side: use SceneLoading")]] static bool LoadNow(const std::string& name);
-
 private:
     friend struct SceneLoading;
     static std::vector<std::string> Replace(const std::string& text, const std::string& label,

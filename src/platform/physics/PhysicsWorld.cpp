@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/Schema.h"
 #include "platform/core/internal/ChangeCount.h"
 #include "platform/core/internal/EngineAccess.h"
-#include "platform/core/ErrorUnit.h"
 #include "platform/core/internal/HandlerOrder.h"
-#include "platform/core/Schema.h"
 #include "platform/physics/BroadPhase.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
