@@ -150,9 +150,12 @@ void CommandInterpreter::PlayTouches() {
 std::string CommandInterpreter::ScreenPoint(const Args& a, std::size_t first, Vector3& at) const {
     auto x = ParseNumber(a[first].text);
     auto y = first + 1 < a.size() ? ParseNumber(a[first + 1].text) : std::nullopt;
-    if (!x || !y)
-        return "a screen point is two numbers of pixels, X and Y; not " + Quoted(a[first].text) +
-               (first + 1 < a.size() ? " " + Quoted(a[first + 1].text) : std::string());
+    if (!x || !y) {
+        std::string given = Quoted(a[first].text);
+        if (first + 1 < a.size())
+            given.append(" ").append(Quoted(a[first + 1].text));
+        return "a screen point is two numbers of pixels, X and Y; not " + given;
+    }
     at = {static_cast<float>(*x), static_cast<float>(*y), 0};
     return "";
 }

@@ -286,18 +286,22 @@ private:
     template <class T> [[nodiscard]] static T* As(Component& c) {
         if (c.engine_.destroyPending)
             return nullptr;
-        if constexpr (!std::is_base_of_v<Component, T>)
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return &c;
+        } else if constexpr (!std::is_base_of_v<Component, T>) {
             return dynamic_cast<T*>(&c);
-        const int key = detail::LookupKey<T>();
-        if (key >= 64)
-            return dynamic_cast<T*>(&c);
-        const std::uint64_t bit = std::uint64_t{1} << key;
-        if (!(c.engine_.known & bit)) {
-            c.engine_.known |= bit;
-            if (dynamic_cast<T*>(&c))
-                c.engine_.isA |= bit;
+        } else {
+            const int key = detail::LookupKey<T>();
+            if (key >= 64)
+                return dynamic_cast<T*>(&c);
+            const std::uint64_t bit = std::uint64_t{1} << key;
+            if (!(c.engine_.known & bit)) {
+                c.engine_.known |= bit;
+                if (dynamic_cast<T*>(&c))
+                    c.engine_.isA |= bit;
+            }
+            return c.engine_.isA & bit ? static_cast<T*>(&c) : nullptr;
         }
-        return c.engine_.isA & bit ? static_cast<T*>(&c) : nullptr;
     }
 
     detail::ObjectState engine_;
