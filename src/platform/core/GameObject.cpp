@@ -62,6 +62,7 @@ const Transform::Pose& Transform::ComposeWorld() const {
         world_ = {localPosition_, localRotation_, localScale_};
     }
     worldStale_ = false;
+    ++poses_;
     return world_;
 }
 

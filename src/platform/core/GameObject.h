@@ -175,6 +175,11 @@ public:
     [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
     [[nodiscard]] int GetSiblingIndex() const;
     [[nodiscard]] Transform& root();
+    // Grows each time the world pose is composed again: while it stands, so does the pose.
+    [[nodiscard]] std::uint64_t poseCount() const {
+        (void)World();
+        return poses_;
+    }
 
 private:
     friend class GameObject;
@@ -204,6 +209,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     mutable Pose world_;
     mutable bool worldStale_ = true;
+    mutable std::uint64_t poses_ = 0;
 };
 
 class GameObject : public Object {

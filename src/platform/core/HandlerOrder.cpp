@@ -1,13 +1,14 @@
 #include "platform/core/internal/HandlerOrder.h"
 
-#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
-#include "platform/core/internal/KeyedList.h"
 #include "platform/core/Schema.h"
+#include "platform/core/internal/EngineAccess.h"
+#include "platform/core/internal/KeyedList.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace engine::HandlerOrder {
 
@@ -37,6 +38,7 @@ struct OrderState {
     std::array<std::vector<Bucket>, kPhaseCount> phases; // each by execution order
     std::vector<Component*> pending;
     int iterating = 0;
+    bool holed = false; // a walk left holes that may want compacting
 };
 
 OrderState& O() {
@@ -75,10 +77,11 @@ bool Live(const Component& c) {
 
 void AfterWalks() {
     auto& o = O();
-    for (auto& buckets : o.phases)
-        for (auto& b : buckets)
-            if (b.entries.Sparse())
-                b.entries.Compact();
+    if (std::exchange(o.holed, false))
+        for (auto& buckets : o.phases)
+            for (auto& b : buckets)
+                if (b.entries.Sparse())
+                    b.entries.Compact();
     auto pending = std::move(o.pending);
     o.pending.clear();
     for (Component* c : pending)
@@ -157,7 +160,9 @@ void Remove(Component& c) {
         return;
     ForEachOwnEntry(c, [&](KeyedList<Entry>& entries) {
         entries.Remove(A::State(c).seq);
-        if (o.iterating == 0 && entries.Sparse())
+        if (o.iterating > 0)
+            o.holed = true;
+        else if (entries.Sparse())
             entries.Compact();
     });
     A::State(c).dispatch = 0;

@@ -44,6 +44,7 @@ private:
     };
     mutable ShapeInputs shapeInputs_;
     mutable physics::WorldShape shape_;
+    mutable std::uint64_t shapePose_ = 0; // the transform's pose count at the last check
     mutable bool shapeKept_ = false;
     mutable std::uint64_t shapesMade_ = 0; // shapes computed so far
     int physicsId_ = -1;                   // slot in the physics world while taking part

@@ -87,6 +87,8 @@ struct Event {
 struct State {
     std::vector<Entry> entries;
     std::vector<int> freeIds;
+    // The slots the step looks at: those held, and those that took part last step; ascending.
+    std::vector<int> watched;
     std::vector<Rigidbody*> bodies;
     physics::BroadPhase grid;
     // In key order.
@@ -387,7 +389,13 @@ void FindContacts() {
         s.moved[id] = true;
         s.movedIds.push_back(static_cast<int>(id));
     };
-    for (std::size_t id = 0; id < s.entries.size(); ++id) {
+    // A slot that is neither held nor took part has nothing to do; it stops being watched.
+    std::erase_if(s.watched, [&](int slot) {
+        const auto id = static_cast<std::size_t>(slot);
+        return !s.entries[id].collider && !s.parts[id].present;
+    });
+    for (int slot : s.watched) {
+        const auto id = static_cast<std::size_t>(slot);
         Collider* c = s.entries[id].collider;
         Part& part = s.parts[id];
         // As TakesPart, with the entry brought up to date once.
@@ -500,6 +508,9 @@ void PhysicsWorld::Add(Collider& c) {
     }
     s.entries[static_cast<std::size_t>(id)].collider = &c;
     c.physicsId_ = id;
+    const auto at = std::lower_bound(s.watched.begin(), s.watched.end(), id);
+    if (at == s.watched.end() || *at != id)
+        s.watched.insert(at, id);
 }
 
 void PhysicsWorld::Gone(Collider& c) {
