@@ -221,5 +221,51 @@ TEST_F(SceneFiles, BuildListAndTemplatesReportReaderErrorsWithTheirFile) {
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 0);
 }
 
+// References resolve to what a search of the built objects finds: the first object along the
+// path, searching on past a same-named object that lacks the rest of the path, and names that
+// are empty or hold "/" read as the search reads them. Each object's layer tells which it is.
+struct PathCase {
+    const char* name;
+    const char* objects;
+    const char* target;
+    int layer;
+};
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const PathCase kPaths[] = {
+    {"FirstOfTwoSameNamed", R"({"name": "A", "layer": 1}, {"name": "A", "layer": 2})", "/A", 1},
+    {"SearchesPastAnObjectLackingTheRest",
+     R"({"name": "A", "layer": 1}, {"name": "A", "children": [{"name": "B", "layer": 2}]})", "/A/B",
+     2},
+    {"DeepestFirstBuilt",
+     R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C", "layer": 1}]},
+                                    {"name": "B", "children": [{"name": "C", "layer": 2}]}]})",
+     "/A/B/C", 1},
+    {"LeadingSlashes", R"({"name": "A", "children": [{"name": "B", "layer": 3}]})", "//A/B", 3},
+    {"NoLeadingSlash", R"({"name": "A", "children": [{"name": "B", "layer": 3}]})", "A/B", 3},
+    {"SlashInANameIsNotAStep",
+     R"({"name": "A/B", "layer": 1}, {"name": "A", "children": [{"name": "B", "layer": 2}]})",
+     "/A/B", 2},
+    {"EmptyNameAsAStep",
+     R"({"name": "A", "children": [{"name": "", "children": [{"name": "X", "layer": 4}]}]})",
+     "/A//X", 4},
+};
+
+class ReferencePaths : public CoreTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(ReferencePaths, ResolveAsASearchOfTheFileWould) {
+    const PathCase& c = GetParam();
+    Load(std::string(R"({"objects": [)") + c.objects +
+         R"(, {"name": "Probe", "components": [{"type": "TestRecorder", "target": ")" + c.target +
+         R"("}]}]})");
+    GameObject* target = Rec("/Probe").target.get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->layer, c.layer);
+}
+INSTANTIATE_TEST_SUITE_P(SceneFiles, ReferencePaths, ::testing::ValuesIn(kPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace engine::core_test

@@ -195,7 +195,7 @@ template <class T> struct FieldCodec<Ref<T>> {
         } else {
             if (!v.is_string() && !v.is_object())
                 return ctx.Error("expected an object path, found " + detail::JsonKind(v));
-            ctx.Defer([&out, v, saved = ctx]() mutable {
+            ctx.Defer([&out, &v](LoadContext& saved) {
                 if (v.is_object() && v.contains("$id")) {
                     out = dynamic_cast<T*>(detail::ResolveId(v));
                     return;

@@ -87,8 +87,7 @@ void ReadBoundFields(const Json& v, BoundOp& out, LoadContext& ctx,
             ctx.Error("unknown field");
     }
     ctx.fieldPath = base;
-    LoadContext saved = ctx;
-    ctx.Defer([&out, saved]() mutable { CheckReceiver(out, saved); });
+    ctx.Defer([&out](LoadContext& saved) { CheckReceiver(out, saved); });
 }
 
 void WriteBoundFields(const BoundOp& v, Json& out, const WriteContext& ctx) {

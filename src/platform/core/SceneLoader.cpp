@@ -6,6 +6,7 @@
 #include "platform/core/internal/ObjectTable.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <set>
 #include <string_view>
@@ -14,6 +15,13 @@
 namespace engine::SceneLoader {
 
 namespace {
+
+using namespace std::string_view_literals;
+
+// Objects built so far by path without the leading "/", the first built winning as a search
+// would. Only paths whose every name is plain (not empty, no "/") are kept: any other path
+// reads differently from how it was written.
+using PathIndex = std::unordered_map<std::string, GameObject*, detail::StringHash, std::equal_to<>>;
 
 struct BuildState {
     BuildState(Built& built, std::string file, int handle) : out(built), sceneHandle(handle) {
@@ -26,7 +34,9 @@ struct BuildState {
 
     Built& out;
     LoadContext ctx;
-    std::vector<std::function<void()>> fixups;
+    std::vector<Fixup> fixups;
+    PathIndex paths;
+    bool indexPaths = false;
     int sceneHandle = 0;
 };
 
@@ -35,6 +45,7 @@ constexpr int kMaxObjectDepth = 128;
 
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
                                             "transform", "components", "children"};
+enum ObjectKey { kTag = 1, kLayer, kActive, kTransform, kComponents, kChildren };
 
 void ReadTransform(const Json& t, GameObject& go, LoadContext& ctx) {
     if (!t.is_object())
@@ -42,15 +53,15 @@ void ReadTransform(const Json& t, GameObject& go, LoadContext& ctx) {
     std::string base = ctx.fieldPath;
     for (auto& [key, value] : t.items()) {
         ctx.fieldPath = "transform." + key;
-        if (key == "position") {
+        if (key == "position"sv) {
             Vector3 p;
             FieldCodec<Vector3>::Read(value, p, ctx);
             go.transform().SetLocalPosition(p);
-        } else if (key == "rotation") {
+        } else if (key == "rotation"sv) {
             Quaternion q;
             FieldCodec<Quaternion>::Read(value, q, ctx);
             go.transform().SetLocalRotation(q);
-        } else if (key == "scale") {
+        } else if (key == "scale"sv) {
             Vector3 s = Vector3::one();
             FieldCodec<Vector3>::Read(value, s, ctx);
             go.transform().SetLocalScale(s);
@@ -66,7 +77,7 @@ void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
     const auto typeField = node.find("type");
     if (!node.is_object() || typeField == node.end() || !typeField->is_string())
         return ctx.Error("a component needs a \"type\" string");
-    std::string typeName = typeField->get<std::string>();
+    const std::string& typeName = typeField->get_ref<const std::string&>();
     const TypeInfo* info = Registry::Find(typeName);
     if (!info || info->isAsset)
         return ctx.Error("unknown component type \"" + Excerpt(typeName) + "\"");
@@ -74,12 +85,12 @@ void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
     auto* comp = static_cast<Component*>(obj.release());
     EngineAccess::Attach(go, std::unique_ptr<Component>(comp));
     std::string savedPath = ctx.objectPath;
-    ctx.objectPath += " (" + typeName + ")";
+    ctx.objectPath.append(" (").append(typeName).append(")");
     for (auto& [key, value] : node.items()) {
-        if (key == "type")
+        if (key == "type"sv)
             continue;
         ctx.fieldPath = key;
-        if (key == "enabled") {
+        if (key == "enabled"sv) {
             bool enabled = true;
             FieldCodec<bool>::Read(value, enabled, ctx);
             comp->SetEnabled(enabled);
@@ -93,9 +104,10 @@ void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
     ctx.objectPath = savedPath;
 }
 
-// `parentPath` is "" for a root; `depth` counts the levels above the node.
+// `parentPath` is "" for a root; `depth` counts the levels above the node; `plainPath` says
+// whether every name above is plain.
 GameObject* BuildObject(const Json& node, Transform* parent, const std::string& parentPath,
-                        int depth, BuildState& st) {
+                        int depth, BuildState& st, bool plainPath = true) {
     LoadContext& ctx = st.ctx;
     std::string where = ctx.objectPath;
     const auto nameField = node.find("name");
@@ -106,55 +118,59 @@ GameObject* BuildObject(const Json& node, Transform* parent, const std::string& 
     GameObject& go =
         ObjectTable::Create(nameField->get<std::string>(), parent, st.sceneHandle, true);
     const std::string path = parentPath + "/" + go.name;
+    plainPath = plainPath && !go.name.empty() && go.name.find('/') == std::string::npos;
+    if (st.indexPaths && plainPath)
+        st.paths.emplace(path.substr(1), &go);
     ctx.objectPath = path;
+    // One pass over the keys; the fields are then read in a fixed order.
+    std::array<const Json*, std::size(kObjectKeys)> fields{};
     for (auto& [key, value] : node.items()) {
-        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
-            std::end(kObjectKeys)) {
-            ctx.fieldPath = key;
-            ctx.Error("unknown field");
+        const auto* at = std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key);
+        if (at != std::end(kObjectKeys)) {
+            fields[static_cast<std::size_t>(at - std::begin(kObjectKeys))] = &value;
+            continue;
         }
+        ctx.fieldPath = key;
+        ctx.Error("unknown field");
     }
     ctx.fieldPath.clear();
-    auto read = [&](const char* key, auto& target) {
-        const auto it = node.find(key);
-        if (it == node.end())
+    auto read = [&](ObjectKey key, auto& target) {
+        if (!fields[key])
             return;
-        ctx.fieldPath = key;
-        FieldCodec<std::decay_t<decltype(target)>>::Read(*it, target, ctx);
+        ctx.fieldPath = kObjectKeys[key];
+        FieldCodec<std::decay_t<decltype(target)>>::Read(*fields[key], target, ctx);
         ctx.fieldPath.clear();
     };
     std::string tag = "Untagged";
-    read("tag", tag);
-    go.SetTag(tag);
-    read("layer", go.layer);
+    read(kTag, tag);
+    go.SetTag(std::move(tag));
+    read(kLayer, go.layer);
     bool active = true;
-    read("active", active);
+    read(kActive, active);
     go.SetActive(active);
-    if (const auto it = node.find("transform"); it != node.end())
-        ReadTransform(*it, go, ctx);
-    auto list = [&](const char* key) -> const Json* {
-        const auto it = node.find(key);
-        if (it == node.end())
-            return nullptr;
-        if (!it->is_array()) {
-            ctx.fieldPath = key;
-            ctx.Error("expected an array, found " + detail::JsonKind(*it));
+    if (fields[kTransform])
+        ReadTransform(*fields[kTransform], go, ctx);
+    auto list = [&](ObjectKey key) -> const Json* {
+        const Json* value = fields[key];
+        if (value && !value->is_array()) {
+            ctx.fieldPath = kObjectKeys[key];
+            ctx.Error("expected an array, found " + detail::JsonKind(*value));
             ctx.fieldPath.clear();
             return nullptr;
         }
-        return &*it;
+        return value;
     };
-    if (const Json* comps = list("components"))
+    if (const Json* comps = list(kComponents))
         for (auto& c : *comps)
             ReadComponent(c, go, st);
-    if (const Json* children = list("children")) {
+    if (const Json* children = list(kChildren)) {
         if (depth + 1 >= kMaxObjectDepth && !children->empty()) {
             ctx.fieldPath = "children";
             ctx.Error("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             ctx.fieldPath.clear();
         } else {
             for (auto& c : *children) {
-                BuildObject(c, &go.transform(), path, depth + 1, st);
+                BuildObject(c, &go.transform(), path, depth + 1, st, plainPath);
                 ctx.objectPath = path;
             }
         }
@@ -196,7 +212,7 @@ void ReadAssets(const Json& assets, BuildState& st) {
         st.out.assets.emplace_back(asset);
         asset->name = name;
         for (auto& [key, value] : node.items()) {
-            if (key == "type" || key == "name")
+            if (key == "type"sv || key == "name"sv)
                 continue;
             ctx.fieldPath = key;
             if (const FieldInfo* f = info->schema.FindField(key))
@@ -210,16 +226,22 @@ void ReadAssets(const Json& assets, BuildState& st) {
 }
 
 void RunFixups(BuildState& st) {
-    for (auto& fix : st.fixups)
-        fix();
+    for (auto& fix : st.fixups) {
+        st.ctx.objectPath = std::move(fix.objectPath);
+        st.ctx.fieldPath = std::move(fix.fieldPath);
+        fix.run(st.ctx);
+    }
+    st.ctx.objectPath.clear();
+    st.ctx.fieldPath.clear();
     st.fixups.clear();
 }
 
 // Reference lookup while building: "/Root/Child" in the file's objects, "#Name" in its
 // templates (then the shared ones).
 std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObject*>* roots,
-                                                      Built* built, TemplateSource globals) {
-    return [roots, built, globals](const std::string& key) -> GameObject* {
+                                                      const PathIndex* paths, Built* built,
+                                                      TemplateSource globals) {
+    return [roots, paths, built, globals](const std::string& key) -> GameObject* {
         if (!key.empty() && key[0] == '#') {
             std::string name = key.substr(1);
             for (GameObject* t : built->templates)
@@ -227,6 +249,10 @@ std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObje
                     return t;
             return globals ? globals(name) : nullptr;
         }
+        std::string_view plain = key;
+        plain.remove_prefix(std::min(plain.find_first_not_of('/'), plain.size()));
+        if (auto it = paths->find(plain); it != paths->end())
+            return it->second;
         return ObjectTable::FindInRoots(*roots, key);
     };
 }
@@ -272,7 +298,7 @@ Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
         return out;
     }
     for (auto& [key, value] : doc.items())
-        if (key != "objects" && key != "templates" && key != "assets") {
+        if (key != "objects"sv && key != "templates"sv && key != "assets"sv) {
             st.ctx.fieldPath = key;
             st.ctx.Error("unknown field");
             st.ctx.fieldPath.clear();
@@ -301,8 +327,10 @@ Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
             // A template's references stay inside the template. Deferred references keep the
             // finder in force when they were read, so it is set before the tree is built.
             std::vector<GameObject*> own;
-            if (selfContained)
-                st.ctx.findObject = Finder(&own, &out, globalTemplates);
+            if (selfContained) {
+                st.paths.clear();
+                st.ctx.findObject = Finder(&own, &st.paths, &out, globalTemplates);
+            }
             GameObject* g = BuildObject(node, nullptr, "", 0, st);
             if (g) {
                 into.push_back(g);
@@ -312,8 +340,10 @@ Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
                 RunFixups(st);
         }
     };
+    st.indexPaths = true;
     readTrees("templates", out.templates, true);
-    st.ctx.findObject = Finder(&out.roots, &out, globalTemplates);
+    st.paths.clear();
+    st.ctx.findObject = Finder(&out.roots, &st.paths, &out, globalTemplates);
     readTrees("objects", out.roots, false);
     RunFixups(st);
     return out;
@@ -326,7 +356,8 @@ Built BuildTemplate(const std::string& text, const std::string& fileLabel) {
         return out;
     BuildState st(out, fileLabel, 0);
     st.ctx.findAsset = [](const std::string&) -> Asset* { return nullptr; };
-    st.ctx.findObject = Finder(&out.templates, &out, nullptr);
+    st.indexPaths = true;
+    st.ctx.findObject = Finder(&out.templates, &st.paths, &out, nullptr);
     GameObject* root = BuildObject(doc, nullptr, "", 0, st);
     if (root)
         out.templates.push_back(root);

@@ -65,7 +65,7 @@ namespace {
 
 struct RegistryState {
     std::vector<std::unique_ptr<TypeInfo>> types;
-    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::string, TypeInfo*, detail::StringHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 
@@ -101,7 +101,7 @@ void Registry::Add(TypeInfo info) {
 
 const TypeInfo* Registry::Find(std::string_view name) {
     auto& r = R();
-    auto it = r.byName.find(std::string(name));
+    auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;
 }
 

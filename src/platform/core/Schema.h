@@ -22,6 +22,14 @@ namespace engine {
 using Json = nlohmann::json;
 
 class Asset;
+class LoadContext;
+
+// A reference resolved once every object of the file exists, reported where it was read.
+struct Fixup {
+    std::string objectPath;
+    std::string fieldPath;
+    std::function<void(LoadContext& ctx)> run;
+};
 
 // Collects what a scene file gets wrong and the references to resolve once every object exists.
 class LoadContext {
@@ -36,10 +44,12 @@ public:
     // Resolution of names found in values.
     std::function<GameObject*(const std::string& path)> findObject;
     std::function<Asset*(const std::string& name)> findAsset;
-    // Deferred until every object of the file exists.
-    std::vector<std::function<void()>>* fixups = nullptr;
+    // Deferred until every object of the file exists; the values read stay alive until then.
+    std::vector<Fixup>* fixups = nullptr;
 
-    void Defer(std::function<void()> fn) const { fixups->push_back(std::move(fn)); }
+    void Defer(std::function<void(LoadContext& ctx)> fn) const {
+        fixups->push_back(Fixup{objectPath, fieldPath, std::move(fn)});
+    }
 };
 
 // How references are written: paths for reading by people, or identities for cloning a subtree.
@@ -85,6 +95,12 @@ struct TypeSchema {
 };
 
 namespace detail {
+// Lets string-keyed hash maps be searched with a view, without building a string.
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // The live object that an operation's argument names by path ("/Canvas/Panel"), active or not;
 // throws RuntimeError when there is none.
 [[nodiscard]] GameObject& ObjectArgument(const Json& arg);
