@@ -59,11 +59,6 @@ std::string NeedsUpTo(std::string_view command, std::string_view what, double ma
            FormatFloat(static_cast<float>(max)) + "; not " + Quoted(word);
 }
 
-// An hour of game time at most, in a wait or in 20 ms frames: longer is a typo, and would run
-// for ever to the person who typed it.
-constexpr int kMaxWaitSeconds = 3600;
-constexpr long long kMaxFrames = 180'000;
-
 // The words from `first` on, as one text with a space between words.
 std::string JoinWords(const std::vector<CommandInterpreter::Token>& words, std::size_t first) {
     std::string text;
