@@ -94,7 +94,9 @@ void BM_WorldPositionTenDeep(benchmark::State& state) {
     ResetRuntime();
     GameObject* leaf = &CreateGameObject("L0");
     for (int level = 1; level < 10; ++level) {
-        leaf = &CreateGameObject("L" + std::to_string(level), &leaf->transform());
+        std::string name = "L";
+        name += std::to_string(level);
+        leaf = &CreateGameObject(name, &leaf->transform());
         leaf->transform().SetLocalPosition({1, 2, 3});
         leaf->transform().SetLocalEulerAngles({0, 30, 10});
     }
