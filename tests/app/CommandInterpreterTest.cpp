@@ -5,12 +5,12 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
-#include "tool/GameLoop.h"
-#include "tool/LogPrinter.h"
-#include "tool/ScreenView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "tool/GameLoop.h"
+#include "tool/LogPrinter.h"
+#include "tool/ScreenView.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

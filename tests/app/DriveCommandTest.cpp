@@ -4,9 +4,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/testing/World.h"
 #include "platform/time/Time.h"
+#include "platform/vehicle/CarController.h"
 #include "tool/CommandInterpreter.h"
 #include "tool/GameLoop.h"
-#include "platform/vehicle/CarController.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -18,8 +18,7 @@ struct Outcome {
 
 // `env` is put in front of the command, as in "XDG_DATA_HOME=/tmp/x".
 inline FILE* StartGame(const std::string& args, const std::string& env = "") {
-    const std::string command =
-        env + " " + GameExecutable() + " " + args + " 2>&1";
+    const std::string command = env + " " + GameExecutable() + " " + args + " 2>&1";
     return ::popen(command.c_str(), "r");
 }
 

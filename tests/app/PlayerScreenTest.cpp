@@ -1,12 +1,12 @@
 // The screen printed after each command at the `game` prompt, on the shipped scenes from the
 // boot scene on, as a player reaches them.
 
-#include "tool/GameState.h"
 #include "Script/LevelsTT.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/World.h"
 #include "tool/CommandInterpreter.h"
 #include "tool/GameLoop.h"
+#include "tool/GameState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

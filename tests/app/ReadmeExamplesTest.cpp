@@ -3,12 +3,12 @@
 // says fail.
 
 #include "GameRun.h"
-#include "tool/GameState.h"
 #include "Script/LevelsTT.h"
 #include "platform/core/ShippedContent.h"
 #include "platform/testing/World.h"
 #include "tool/CommandInterpreter.h"
 #include "tool/GameLoop.h"
+#include "tool/GameState.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,8 @@ namespace {
 
 class FadeDriver : public ::testing::Test {
 protected:
-    FadeDriver() : world(engine::testing::World::Options{kFrame, engine::ShippedContentRoot(), {}}) {}
+    FadeDriver()
+        : world(engine::testing::World::Options{kFrame, engine::ShippedContentRoot(), {}}) {}
 
     // Drivers "/A" and (optionally) "/B" over materials M1 and M2, with an empty entry between.
     void Load(bool second = false, float fadeSpeed = 1.0f) {

@@ -138,7 +138,8 @@ struct CycleScene {
 // A world at 1/64 s frames; the scene's first frame holds the afternoon entry.
 class CycleTest : public ::testing::Test {
 protected:
-    CycleTest() : world(engine::testing::World::Options{kFrame, engine::ShippedContentRoot(), {}}) {}
+    CycleTest()
+        : world(engine::testing::World::Options{kFrame, engine::ShippedContentRoot(), {}}) {}
 
     // Each load starts from a clean log and default render settings; beforeStart stands for what
     // the scene sets before the cycle starts.

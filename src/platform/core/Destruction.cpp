@@ -1,13 +1,13 @@
 #include "platform/core/internal/Destruction.h"
 
+#include "platform/core/ErrorUnit.h"
+#include "platform/core/Handlers.h"
+#include "platform/core/Schema.h"
 #include "platform/core/internal/ChangeCount.h"
 #include "platform/core/internal/EngineAccess.h"
-#include "platform/core/ErrorUnit.h"
 #include "platform/core/internal/HandlerOrder.h"
-#include "platform/core/Handlers.h"
 #include "platform/core/internal/Lifecycle.h"
 #include "platform/core/internal/ObjectTable.h"
-#include "platform/core/Schema.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 

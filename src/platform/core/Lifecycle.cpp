@@ -1,10 +1,10 @@
 #include "platform/core/internal/Lifecycle.h"
 
-#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
+#include "platform/core/Schema.h"
+#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/internal/HandlerOrder.h"
 #include "platform/core/internal/ObjectTable.h"
-#include "platform/core/Schema.h"
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/core/OpBinding.h"
 
-#include "platform/core/internal/EngineAccess.h"
 #include "platform/core/ErrorUnit.h"
+#include "platform/core/internal/EngineAccess.h"
 
 namespace engine {
 

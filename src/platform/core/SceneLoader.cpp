@@ -1,8 +1,8 @@
 #include "platform/core/SceneLoader.h"
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/internal/Destruction.h"
 #include "platform/core/internal/EngineAccess.h"
-#include "platform/core/JsonReader.h"
 #include "platform/core/internal/ObjectTable.h"
 
 #include <algorithm>

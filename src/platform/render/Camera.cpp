@@ -1,7 +1,7 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/internal/ObjectTable.h"
 #include "platform/core/Schema.h"
+#include "platform/core/internal/ObjectTable.h"
 #include "platform/render/Screen.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "platform/runtime/Frame.h"
 
+#include "platform/core/SceneManager.h"
 #include "platform/core/internal/Destruction.h"
 #include "platform/core/internal/HandlerOrder.h"
 #include "platform/core/internal/Lifecycle.h"
-#include "platform/core/SceneManager.h"
 #include "platform/input/InputStep.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefsStore.h"

@@ -1,8 +1,8 @@
 #include "platform/testing/World.h"
 
+#include "platform/core/SceneLoading.h"
 #include "platform/core/internal/HandlerOrder.h"
 #include "platform/core/internal/ObjectTable.h"
-#include "platform/core/SceneLoading.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/runtime/EngineTypes.h"
 #include "platform/runtime/Frame.h"

@@ -1,7 +1,7 @@
-#include "platform/time/internal/DeadlineQueue.h"
-#include "platform/time/internal/RoutinePool.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/time/internal/DeadlineQueue.h"
+#include "platform/time/internal/RoutinePool.h"
 #include "platform/time/internal/TimerAccess.h"
 
 #include <algorithm>

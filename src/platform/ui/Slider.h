@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Schema.h"
 #include "platform/core/OpBinding.h"
+#include "platform/core/Schema.h"
 
 #include <functional>
 #include <vector>
