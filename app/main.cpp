@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <unistd.h>
 
@@ -57,9 +56,10 @@ struct RunPlan {
 // The number of story levels that the content's gameplay scene stages: the length of its
 // director's "Levels"; none when the scene or its director cannot be read.
 std::optional<std::size_t> StoryLevels(const fs::path& content) {
-    std::ifstream in(ContentPaths::Scene(content, "FarmerGamePlay"));
-    std::string error;
-    auto scene = ReadJson(std::string(std::istreambuf_iterator<char>(in), {}), error);
+    std::string text, error;
+    if (ReadFileText(ContentPaths::Scene(content, "FarmerGamePlay"), text) != FileReadResult::Read)
+        return std::nullopt;
+    auto scene = ReadJson(text, error);
     if (!scene || !scene->is_object() || !scene->contains("objects"))
         return std::nullopt;
     std::vector<const Json*> stack = {&(*scene)["objects"]};
