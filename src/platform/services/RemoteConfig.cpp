@@ -6,12 +6,12 @@
 #include "platform/core/ShippedContent.h"
 #include "platform/services/JsonText.h"
 #include "platform/services/MainThreadQueue.h"
-
-#include <httplib.h>
+#include "platform/services/internal/HttpGet.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -148,8 +148,9 @@ std::string ParseHttpAddress(std::string_view address, HttpAddress& out) {
 // library's time-outs are per read, so a source that trickles would hold the fetch for ever.
 class Watchdog {
 public:
-    Watchdog(httplib::Client& client, Clock::time_point deadline, FetchControl& control)
-        : control_(control), thread_([this, &client, deadline] { Run(client, deadline); }) {}
+    Watchdog(const http::Api& api, void* client, Clock::time_point deadline, FetchControl& control)
+        : control_(control),
+          thread_([this, &api, client, deadline] { Run(api, client, deadline); }) {}
     ~Watchdog() { (void)Finish(); }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
@@ -168,7 +169,7 @@ public:
     }
 
 private:
-    void Run(httplib::Client& client, Clock::time_point deadline) {
+    void Run(const http::Api& api, void* client, Clock::time_point deadline) {
         std::unique_lock lock(control_.mutex);
         control_.wake.wait_until(lock, deadline,
                                  [this] { return finished_ || control_.cancelled; });
@@ -176,7 +177,7 @@ private:
         while (!finished_) {
             fired_ = true;
             lock.unlock();
-            client.stop();
+            api.stop(client);
             lock.lock();
             control_.wake.wait_for(lock, std::chrono::milliseconds(5),
                                    [this] { return finished_; });
@@ -196,43 +197,50 @@ Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout,
     if (auto error = ParseHttpAddress(address, parsed); !error.empty())
         return Failed(shown + " " + error);
 
+    std::string unloadable;
+    const http::Api* api = http::Module(unloadable);
+    if (!api)
+        return Failed(shown + " cannot be fetched: " + unloadable);
     const auto deadline = Clock::now() + timeout;
-    httplib::Client client(parsed.host, parsed.port);
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    client.set_write_timeout(timeout);
-    std::string body;
-    bool tooLarge = false;
-    Watchdog watchdog(client, deadline, control);
-    const auto result = client.Get(parsed.path, [&](const char* data, std::size_t length) {
-        tooLarge = body.size() + length > RemoteConfig::kMaxSourceBytes;
-        if (tooLarge)
+    const std::unique_ptr<void, void (*)(void*)> client(
+        api->open(parsed.host.c_str(), parsed.port, timeout.count()), api->close);
+    struct Body {
+        std::string text;
+        bool tooLarge = false;
+    } body;
+    const http::Sink sink = [](void* context, const char* data, std::size_t length) {
+        auto& into = *static_cast<Body*>(context);
+        into.tooLarge = into.text.size() + length > RemoteConfig::kMaxSourceBytes;
+        if (into.tooLarge)
             return false;
-        body.append(data, length);
+        into.text.append(data, length);
         return true;
-    });
+    };
+    http::GetResult result;
+    Watchdog watchdog(*api, client.get(), deadline, control);
+    api->get(client.get(), parsed.path.c_str(), sink, &body, &result);
     const bool late = watchdog.Finish();
     if (late && control.IsCancelled())
         return Failed("remote configuration " + Shown(address) + " was cancelled by shutdown");
     // A read ends early either at the deadline or because the source closed or reset the
     // connection; the library says only that the read failed.
-    const bool readFailed = !result && result.error() == httplib::Error::Read;
+    const bool readFailed = result.error == http::GetError::Read;
     if (late || (readFailed && Clock::now() >= deadline))
         return Failed("remote configuration " + Shown(address) + " did not answer in full within " +
                       std::to_string(timeout.count()) + " ms");
     if (readFailed)
         return Failed("remote configuration " + Shown(address) +
                       " closed the connection before answering in full");
-    if (tooLarge)
+    if (body.tooLarge)
         return Failed("remote configuration " + Shown(address) + " is larger than " +
                       std::to_string(RemoteConfig::kMaxSourceBytes) + " bytes");
-    if (!result)
+    if (result.error != http::GetError::None)
         return Failed("remote configuration " + Shown(address) +
-                      " is unreachable: " + httplib::to_string(result.error()));
-    if (result->status != 200)
+                      " is unreachable: " + result.errorText);
+    if (result.status != 200)
         return Failed("remote configuration " + Shown(address) + " answered HTTP " +
-                      std::to_string(result->status));
-    return ParseValues(body, Shown(address));
+                      std::to_string(result.status));
+    return ParseValues(body.text, Shown(address));
 }
 
 Outcome ReadSource(const std::string& source, std::chrono::milliseconds timeout,
