@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-using PrefMap = std::map<std::string, PrefValue>;
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
 // The path with `suffix` added to its file name, as SQLite names the journals beside a file.
 [[nodiscard]] std::filesystem::path WithSuffix(const std::filesystem::path& path,

@@ -272,7 +272,7 @@ std::vector<PrefsStore::Entry> PrefsStore::Dump() {
     return entries;
 }
 
-const PrefsStore::Value* PrefsStore::Find(const std::string& key) {
+const PrefsStore::Value* PrefsStore::Find(std::string_view key) {
     const auto& values = State().values;
     const auto it = values.find(key);
     return it == values.end() ? nullptr : &it->second;
