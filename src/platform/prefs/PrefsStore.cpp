@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -269,6 +270,8 @@ std::vector<PrefsStore::Entry> PrefsStore::Dump() {
         else
             entries.push_back({key, Entry::Type::String, 0, 0.0f, std::get<std::string>(value)});
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return entries;
 }
 

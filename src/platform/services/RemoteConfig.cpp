@@ -6,8 +6,7 @@
 #include "platform/core/ShippedContent.h"
 #include "platform/services/JsonText.h"
 #include "platform/services/MainThreadQueue.h"
-
-#include <httplib.h>
+#include "platform/services/internal/HttpGet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -144,51 +143,6 @@ std::string ParseHttpAddress(std::string_view address, HttpAddress& out) {
     return "";
 }
 
-// Brings the exchange to an end once the deadline has passed or the fetch is cancelled. The
-// library's time-outs are per read, so a source that trickles would hold the fetch for ever.
-class Watchdog {
-public:
-    Watchdog(httplib::Client& client, Clock::time_point deadline, FetchControl& control)
-        : control_(control), thread_([this, &client, deadline] { Run(client, deadline); }) {}
-    ~Watchdog() { (void)Finish(); }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-    // Once the exchange has ended: whether the watchdog had to end it.
-    [[nodiscard]] bool Finish() {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard lock(control_.mutex);
-                finished_ = true;
-            }
-            control_.wake.notify_all();
-            thread_.join();
-        }
-        return fired_;
-    }
-
-private:
-    void Run(httplib::Client& client, Clock::time_point deadline) {
-        std::unique_lock lock(control_.mutex);
-        control_.wake.wait_until(lock, deadline,
-                                 [this] { return finished_ || control_.cancelled; });
-        // A stop that lands before the library has its socket does nothing: repeat it.
-        while (!finished_) {
-            fired_ = true;
-            lock.unlock();
-            client.stop();
-            lock.lock();
-            control_.wake.wait_for(lock, std::chrono::milliseconds(5),
-                                   [this] { return finished_; });
-        }
-    }
-
-    FetchControl& control_;
-    bool finished_ = false; // guarded by control_.mutex
-    bool fired_ = false;    // written by the watchdog's thread until Finish joins it
-    std::thread thread_;
-};
-
 Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout,
                  FetchControl& control) {
     const std::string shown = "remote configuration address " + Shown(address);
@@ -196,43 +150,36 @@ Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout,
     if (auto error = ParseHttpAddress(address, parsed); !error.empty())
         return Failed(shown + " " + error);
 
-    const auto deadline = Clock::now() + timeout;
-    httplib::Client client(parsed.host, parsed.port);
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    client.set_write_timeout(timeout);
-    std::string body;
-    bool tooLarge = false;
-    Watchdog watchdog(client, deadline, control);
-    const auto result = client.Get(parsed.path, [&](const char* data, std::size_t length) {
-        tooLarge = body.size() + length > RemoteConfig::kMaxSourceBytes;
-        if (tooLarge)
-            return false;
-        body.append(data, length);
-        return true;
-    });
-    const bool late = watchdog.Finish();
-    if (late && control.IsCancelled())
+    std::string moduleError;
+    const HttpGetFunction get = LoadHttpGet(moduleError);
+    if (!get)
+        return Failed("remote configuration " + Shown(address) +
+                      " cannot be fetched: " + moduleError);
+    const HttpGetRequest request{std::move(parsed.host), parsed.port,
+                                 std::move(parsed.path), timeout,
+                                 Clock::now() + timeout, RemoteConfig::kMaxSourceBytes};
+    HttpGetAnswer answer;
+    get(request, control, answer);
+    if (answer.late && control.IsCancelled())
         return Failed("remote configuration " + Shown(address) + " was cancelled by shutdown");
     // A read ends early either at the deadline or because the source closed or reset the
     // connection; the library says only that the read failed.
-    const bool readFailed = !result && result.error() == httplib::Error::Read;
-    if (late || (readFailed && Clock::now() >= deadline))
+    if (answer.late || (answer.readFailed && Clock::now() >= request.deadline))
         return Failed("remote configuration " + Shown(address) + " did not answer in full within " +
                       std::to_string(timeout.count()) + " ms");
-    if (readFailed)
+    if (answer.readFailed)
         return Failed("remote configuration " + Shown(address) +
                       " closed the connection before answering in full");
-    if (tooLarge)
+    if (answer.tooLarge)
         return Failed("remote configuration " + Shown(address) + " is larger than " +
                       std::to_string(RemoteConfig::kMaxSourceBytes) + " bytes");
-    if (!result)
+    if (!answer.answered)
         return Failed("remote configuration " + Shown(address) +
-                      " is unreachable: " + httplib::to_string(result.error()));
-    if (result->status != 200)
+                      " is unreachable: " + answer.error);
+    if (answer.status != 200)
         return Failed("remote configuration " + Shown(address) + " answered HTTP " +
-                      std::to_string(result->status));
-    return ParseValues(body, Shown(address));
+                      std::to_string(answer.status));
+    return ParseValues(answer.body, Shown(address));
 }
 
 Outcome ReadSource(const std::string& source, std::chrono::milliseconds timeout,
