@@ -31,6 +31,18 @@ std::string TwoDigits(int n) {
     return n < 0 ? "-" + digits : digits;
 }
 
+// A label shows the same second for many frames in a row: its text is built once for it.
+const std::string& Text(int minutes, int seconds) {
+    static int shownMinutes = 0, shownSeconds = 0;
+    static std::string shown = "00:00";
+    if (minutes != shownMinutes || seconds != shownSeconds) {
+        shown = TwoDigits(minutes) + ":" + TwoDigits(seconds);
+        shownMinutes = minutes;
+        shownSeconds = seconds;
+    }
+    return shown;
+}
+
 } // namespace
 
 CountdownReading ReadCountdown(float totalSeconds) {
@@ -44,7 +56,7 @@ CountdownReading ReadCountdown(float totalSeconds) {
         if (r.minutes < std::numeric_limits<int>::max())
             ++r.minutes;
     }
-    r.text = TwoDigits(r.minutes) + ":" + TwoDigits(r.seconds);
+    r.text = Text(r.minutes, r.seconds);
     return r;
 }
 

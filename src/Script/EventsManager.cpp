@@ -171,7 +171,12 @@ void EventsManager::Start() {
 }
 
 void EventsManager::Update() {
-    TotalCoins->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::kTotalCash, 0));
+    const int cash = PlayerPrefs::GetInt(PrefKeys::kTotalCash, 0);
+    if (cash != shownCash_ || cashText_.empty()) {
+        cashText_ = std::to_string(cash);
+        shownCash_ = cash;
+    }
+    TotalCoins->text = cashText_;
     // At least four down, so that two kills in one frame cannot step over the count.
     if (!gangWon_ && enemyDie >= 4) {
         gangWon_ = true;

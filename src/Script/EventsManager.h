@@ -199,4 +199,7 @@ private:
     void SetSliders(float value);
 
     bool gangWon_ = false; // the win sequence began in this load
+    // The coin label's text, built again only when the count changes.
+    int shownCash_ = 0;
+    std::string cashText_;
 };

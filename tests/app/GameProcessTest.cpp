@@ -258,4 +258,19 @@ TEST_F(GameProcess, ALevelTheContentDoesNotHoldIsRefusedNamingTheRange) {
                 HasSubstr("--level 9 names no story level: the content's levels are 0 to 6"));
 }
 
+// The HTTP library is loaded with the first http fetch, from beside the executable; a copy of
+// the game alone in a folder plays on and says why the fetch failed.
+TEST_F(GameProcess, AnHttpFetchWithoutTheHttpModuleFailsNamingTheMissingModule) {
+    const fs::path game = dir() / "game";
+    fs::copy_file(game_run::GameExecutable(), game);
+    const std::string command = game.string() + " --prefs " + Prefs() +
+                                " --remote-config http://127.0.0.1:9/config.json --seconds 6 2>&1";
+    const Outcome run = Finish(::popen(command.c_str(), "r"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("warning: Remote configuration fetch failed: remote "
+                                      "configuration http://127.0.0.1:9/config.json cannot be "
+                                      "fetched: the HTTP module cannot be loaded: "));
+    EXPECT_THAT(run.output, HasSubstr("libgamehttp.so"));
+}
+
 } // namespace

@@ -91,4 +91,28 @@ TEST_F(CarControllerTest, TheChaseCameraFollowsBehindAndAboveTheActiveCar) {
     EXPECT_NEAR(cam.position().x, 5.0f, 1e-4f);
 }
 
+TEST_F(CarControllerTest, TheChaseCameraFollowsEachTurnAndEachChangeOfItsSettings) {
+    auto& car = world_.Get("/A").transform();
+    auto& chase = world_.Get<ChaseCamera>("/Cam");
+    const auto& cam = world_.Get("/Cam").transform();
+    struct Step {
+        float yaw, distance, pitch;
+    };
+    // A heading held, a turn, each setting alone, and back to the first.
+    for (const Step& s : {Step{90, 5, 15}, Step{90, 5, 15}, Step{200, 5, 15}, Step{200, 8, 15},
+                          Step{200, 8, 30}, Step{90, 5, 15}}) {
+        car.SetEulerAngles({0, s.yaw, 0});
+        chase.distance = s.distance;
+        chase.pitch = s.pitch;
+        world_.StepFrames(1);
+        const float yaw = car.eulerAngles().y;
+        const Vector3 expected = car.position() +
+                                 Quaternion::Euler(0, yaw, 0) * Vector3{0, 0, -s.distance} +
+                                 Vector3::up() * 2.0f;
+        EXPECT_EQ(cam.position(), expected) << s.yaw << " " << s.distance << " " << s.pitch;
+        EXPECT_NEAR(Quaternion::Angle(cam.rotation(), Quaternion::Euler(s.pitch, yaw, 0)), 0.0f,
+                    1e-2f);
+    }
+}
+
 } // namespace

@@ -45,8 +45,21 @@ void Animator::Restart() {
     ++play_;
 }
 
+namespace {
+
+// The step rounded to whole microseconds; at the usual speed of 1 it is the step itself, without
+// the cost of a rounding call.
+std::int64_t Scaled(std::int64_t us, float speed) {
+    constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
+    if (speed == 1.0f && us > -kExactInDouble && us < kExactInDouble)
+        return us;
+    return std::llround(static_cast<double>(us) * speed);
+}
+
+} // namespace
+
 void Animator::Update() {
-    clockUs_ += std::llround(static_cast<double>(Time::DeltaUs()) * speed);
+    clockUs_ += Scaled(Time::DeltaUs(), speed);
     const std::uint64_t play = play_;
     // An event may disable this animator, deactivate its object or start a new play.
     while (next_ < pending_.size() && play == play_ && isActiveAndEnabled()) {

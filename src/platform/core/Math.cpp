@@ -100,15 +100,4 @@ Vector3 Quaternion::eulerAngles() const {
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-Quaternion Quaternion::operator*(Quaternion b) const {
-    return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
-            w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
 } // namespace engine

@@ -76,8 +76,16 @@ struct Quaternion {
     [[nodiscard]] Quaternion normalized() const;
     [[nodiscard]] Vector3 eulerAngles() const;
 
-    Quaternion operator*(Quaternion b) const;
-    Vector3 operator*(Vector3 v) const;
+    // Inline: the physics step composes and rotates many times per object.
+    constexpr Quaternion operator*(Quaternion b) const {
+        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+                w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
+    }
+    constexpr Vector3 operator*(Vector3 v) const {
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
 };
 
 struct Color {

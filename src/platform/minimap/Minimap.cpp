@@ -22,8 +22,10 @@ void Minimap::LateUpdate() {
     const Transform& t = followed->transform();
     Transform& view = cam->transform();
     view.SetPosition(t.position() + Vector3::up() * height);
-    const float yaw = rotateWithTarget ? t.eulerAngles().y : 0.0f;
-    view.SetRotation(Quaternion::Euler(90.0f, yaw, 0.0f));
+    view.SetRotation(look_.Get({t.rotation(), rotateWithTarget ? 1.0f : 0.0f}, [&] {
+        const float yaw = rotateWithTarget ? t.eulerAngles().y : 0.0f;
+        return Quaternion::Euler(90.0f, yaw, 0.0f);
+    }));
 }
 
 } // namespace engine

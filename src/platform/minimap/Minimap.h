@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LastResult.h"
 
 #include <functional>
 
@@ -31,6 +32,12 @@ public:
 
 private:
     static inline TargetRule targetRule_;
+    // The camera's rotation for the target's, and whether it turns with it (1) or not (0).
+    struct Turn {
+        Quaternion target;
+        float turns;
+    };
+    LastResult<Turn, Quaternion> look_;
 };
 
 } // namespace engine

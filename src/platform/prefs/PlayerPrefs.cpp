@@ -14,7 +14,7 @@ template <class T, class Stored> T ValueOr(const Stored* stored, const T& fallba
 
 } // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return ValueOr(PrefsStore::Find(key), defaultValue);
 }
 
@@ -22,7 +22,7 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
     PrefsStore::Set(key, value);
 }
 
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return ValueOr(PrefsStore::Find(key), defaultValue);
 }
 
@@ -30,7 +30,7 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
     PrefsStore::Set(key, value);
 }
 
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+std::string PlayerPrefs::GetString(std::string_view key, const std::string& defaultValue) {
     return ValueOr(PrefsStore::Find(key), defaultValue);
 }
 
@@ -38,7 +38,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     PrefsStore::Set(key, value);
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) {
+bool PlayerPrefs::HasKey(std::string_view key) {
     return PrefsStore::Find(key) != nullptr;
 }
 

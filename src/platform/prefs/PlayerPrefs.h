@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -8,14 +9,14 @@ namespace engine {
 // ends (PrefsStore::Flush) or on Save. Main thread only.
 class PlayerPrefs {
 public:
-    [[nodiscard]] static int GetInt(const std::string& key, int defaultValue = 0);
+    [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
-    [[nodiscard]] static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    [[nodiscard]] static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetFloat(const std::string& key, float value);
-    [[nodiscard]] static std::string GetString(const std::string& key,
+    [[nodiscard]] static std::string GetString(std::string_view key,
                                                const std::string& defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
-    [[nodiscard]] static bool HasKey(const std::string& key);
+    [[nodiscard]] static bool HasKey(std::string_view key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();

@@ -326,8 +326,9 @@ Failure PrefsDatabase::CheckLayout() {
 
 Failure PrefsDatabase::Configure(PrefMap& values) {
     // WAL with synchronous=NORMAL: a commit is durable once it returns unless the machine itself
-    // goes down, and an interrupted one is rolled back on the next open.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+    // goes down, and an interrupted one is rolled back on the next open. NORMAL first, so that
+    // turning a new file to WAL syncs no more than a commit would.
+    for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA journal_mode=WAL"}) {
         if (auto failure = Exec(db_.get(), sql))
             return failure;
     }

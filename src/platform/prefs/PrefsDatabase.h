@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 struct sqlite3;
@@ -16,7 +16,14 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-using PrefMap = std::map<std::string, PrefValue>;
+// Hashed, since game code reads some keys every frame; searched with a view of the key.
+struct PrefKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+using PrefMap = std::unordered_map<std::string, PrefValue, PrefKeyHash, std::equal_to<>>;
 
 // The path with `suffix` added to its file name, as SQLite names the journals beside a file.
 [[nodiscard]] std::filesystem::path WithSuffix(const std::filesystem::path& path,

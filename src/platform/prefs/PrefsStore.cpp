@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -269,10 +270,12 @@ std::vector<PrefsStore::Entry> PrefsStore::Dump() {
         else
             entries.push_back({key, Entry::Type::String, 0, 0.0f, std::get<std::string>(value)});
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return entries;
 }
 
-const PrefsStore::Value* PrefsStore::Find(const std::string& key) {
+const PrefsStore::Value* PrefsStore::Find(std::string_view key) {
     const auto& values = State().values;
     const auto it = values.find(key);
     return it == values.end() ? nullptr : &it->second;

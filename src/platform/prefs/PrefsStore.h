@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -43,7 +44,7 @@ private:
     using Value = PrefValue;
 
     static void Write(std::chrono::milliseconds busyTimeout);
-    [[nodiscard]] static const Value* Find(const std::string& key);
+    [[nodiscard]] static const Value* Find(std::string_view key);
     static void Set(const std::string& key, Value value);
     static void Delete(const std::string& key);
     static void DeleteEverything();

@@ -3,42 +3,40 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <mutex>
+#include <system_error>
 
-namespace engine::http {
+namespace engine {
 
 namespace {
 
 struct Loaded {
-    const Api* api = nullptr;
+    HttpGetFunction get = nullptr;
     std::string error;
 };
 
+// Beside the running executable, where the build puts it.
 Loaded Load() {
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
-        return {nullptr, "the executable's folder is unknown (" + ec.message() + ")"};
-    const auto path = exe.parent_path() / kModuleFile;
-    // Kept loaded for the rest of the process: clients may be open until exit.
+        return {nullptr, "the running program's folder is unknown: " + ec.message()};
+    const auto path = self.parent_path() / kHttpModuleFile;
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
-        return {nullptr, "its HTTP module cannot be loaded (" + std::string(dlerror()) + ")"};
-    using ApiFunction = const Api* (*)();
-    auto* function = reinterpret_cast<ApiFunction>(dlsym(module, kApiSymbol));
-    if (!function)
-        return {nullptr, "its HTTP module " + path.string() + " has no " + kApiSymbol};
-    return {function(), ""};
+        return {nullptr, std::string("the HTTP module cannot be loaded: ") + dlerror()};
+    auto* get = reinterpret_cast<HttpGetFunction>(dlsym(module, kHttpGetSymbol));
+    if (!get)
+        return {nullptr, path.string() + " has no " + kHttpGetSymbol};
+    return {get, ""};
 }
 
 } // namespace
 
-const Api* Module(std::string& error) {
-    static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = Load(); });
+HttpGetFunction LoadHttpGet(std::string& error) {
+    // Once per process; the module stays loaded to the end.
+    static const Loaded loaded = Load();
     error = loaded.error;
-    return loaded.api;
+    return loaded.get;
 }
 
-} // namespace engine::http
+} // namespace engine

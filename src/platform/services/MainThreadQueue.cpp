@@ -2,9 +2,9 @@
 
 #include "platform/core/Log.h"
 
-#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -20,8 +20,8 @@ std::mutex& QueueMutex() {
     return mutex;
 }
 
-std::deque<Item>& Queue() {
-    static std::deque<Item> queue;
+std::vector<Item>& Queue() {
+    static std::vector<Item> queue;
     return queue;
 }
 
@@ -35,7 +35,7 @@ void PostToMain(std::function<void()> fn, std::string origin) {
 namespace MainThreadQueue {
 
 int Drain() {
-    std::deque<Item> batch;
+    std::vector<Item> batch; // takes no memory on the many frames with nothing posted
     {
         std::lock_guard lock(QueueMutex());
         batch.swap(Queue());

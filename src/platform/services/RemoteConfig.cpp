@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <memory>
 #include <thread>
 #include <utility>
 
@@ -144,52 +143,6 @@ std::string ParseHttpAddress(std::string_view address, HttpAddress& out) {
     return "";
 }
 
-// Brings the exchange to an end once the deadline has passed or the fetch is cancelled. The
-// library's time-outs are per read, so a source that trickles would hold the fetch for ever.
-class Watchdog {
-public:
-    Watchdog(const http::Api& api, void* client, Clock::time_point deadline, FetchControl& control)
-        : control_(control),
-          thread_([this, &api, client, deadline] { Run(api, client, deadline); }) {}
-    ~Watchdog() { (void)Finish(); }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-    // Once the exchange has ended: whether the watchdog had to end it.
-    [[nodiscard]] bool Finish() {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard lock(control_.mutex);
-                finished_ = true;
-            }
-            control_.wake.notify_all();
-            thread_.join();
-        }
-        return fired_;
-    }
-
-private:
-    void Run(const http::Api& api, void* client, Clock::time_point deadline) {
-        std::unique_lock lock(control_.mutex);
-        control_.wake.wait_until(lock, deadline,
-                                 [this] { return finished_ || control_.cancelled; });
-        // A stop that lands before the library has its socket does nothing: repeat it.
-        while (!finished_) {
-            fired_ = true;
-            lock.unlock();
-            api.stop(client);
-            lock.lock();
-            control_.wake.wait_for(lock, std::chrono::milliseconds(5),
-                                   [this] { return finished_; });
-        }
-    }
-
-    FetchControl& control_;
-    bool finished_ = false; // guarded by control_.mutex
-    bool fired_ = false;    // written by the watchdog's thread until Finish joins it
-    std::thread thread_;
-};
-
 Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout,
                  FetchControl& control) {
     const std::string shown = "remote configuration address " + Shown(address);
@@ -197,50 +150,36 @@ Outcome ReadHttp(const std::string& address, std::chrono::milliseconds timeout,
     if (auto error = ParseHttpAddress(address, parsed); !error.empty())
         return Failed(shown + " " + error);
 
-    std::string unloadable;
-    const http::Api* api = http::Module(unloadable);
-    if (!api)
-        return Failed(shown + " cannot be fetched: " + unloadable);
-    const auto deadline = Clock::now() + timeout;
-    const std::unique_ptr<void, void (*)(void*)> client(
-        api->open(parsed.host.c_str(), parsed.port, timeout.count()), api->close);
-    struct Body {
-        std::string text;
-        bool tooLarge = false;
-    } body;
-    const http::Sink sink = [](void* context, const char* data, std::size_t length) {
-        auto& into = *static_cast<Body*>(context);
-        into.tooLarge = into.text.size() + length > RemoteConfig::kMaxSourceBytes;
-        if (into.tooLarge)
-            return false;
-        into.text.append(data, length);
-        return true;
-    };
-    http::GetResult result;
-    Watchdog watchdog(*api, client.get(), deadline, control);
-    api->get(client.get(), parsed.path.c_str(), sink, &body, &result);
-    const bool late = watchdog.Finish();
-    if (late && control.IsCancelled())
+    std::string moduleError;
+    const HttpGetFunction get = LoadHttpGet(moduleError);
+    if (!get)
+        return Failed("remote configuration " + Shown(address) +
+                      " cannot be fetched: " + moduleError);
+    const HttpGetRequest request{std::move(parsed.host), parsed.port,
+                                 std::move(parsed.path), timeout,
+                                 Clock::now() + timeout, RemoteConfig::kMaxSourceBytes};
+    HttpGetAnswer answer;
+    get(request, control, answer);
+    if (answer.late && control.IsCancelled())
         return Failed("remote configuration " + Shown(address) + " was cancelled by shutdown");
     // A read ends early either at the deadline or because the source closed or reset the
     // connection; the library says only that the read failed.
-    const bool readFailed = result.error == http::GetError::Read;
-    if (late || (readFailed && Clock::now() >= deadline))
+    if (answer.late || (answer.readFailed && Clock::now() >= request.deadline))
         return Failed("remote configuration " + Shown(address) + " did not answer in full within " +
                       std::to_string(timeout.count()) + " ms");
-    if (readFailed)
+    if (answer.readFailed)
         return Failed("remote configuration " + Shown(address) +
                       " closed the connection before answering in full");
-    if (body.tooLarge)
+    if (answer.tooLarge)
         return Failed("remote configuration " + Shown(address) + " is larger than " +
                       std::to_string(RemoteConfig::kMaxSourceBytes) + " bytes");
-    if (result.error != http::GetError::None)
+    if (!answer.answered)
         return Failed("remote configuration " + Shown(address) +
-                      " is unreachable: " + result.errorText);
-    if (result.status != 200)
+                      " is unreachable: " + answer.error);
+    if (answer.status != 200)
         return Failed("remote configuration " + Shown(address) + " answered HTTP " +
-                      std::to_string(result.status));
-    return ParseValues(body.text, Shown(address));
+                      std::to_string(answer.status));
+    return ParseValues(answer.body, Shown(address));
 }
 
 Outcome ReadSource(const std::string& source, std::chrono::milliseconds timeout,

@@ -68,10 +68,8 @@ void ServiceThread::UseGameTime(bool gameTime, std::int64_t nowUs) {
 }
 
 void ServiceThread::CatchUp(std::int64_t nowUs) {
-    if (IsCurrent())
-        return;
     std::unique_lock lock(mutex_);
-    if (!gameTime_)
+    if (!gameTime_ || threadId_ == std::this_thread::get_id())
         return;
     gameNowUs_ = std::max(gameNowUs_, nowUs);
     if (CaughtUpLocked())

@@ -49,6 +49,7 @@ void CarController::FixedUpdate() {
     if (speed != appliedSpeed_)
         body->velocity = forward * (speed / kKmhPerMs);
     const float dt = Time::fixedDeltaTime;
+    Vector3 heading = forward; // until a steer turns the car
     if (engineRunning) {
         float throttle = std::clamp(throttleInput, -1.0f, 1.0f);
         float v = Vector3::Dot(body->velocity, forward) + throttle * acceleration * dt;
@@ -58,10 +59,11 @@ void CarController::FixedUpdate() {
         float steer = std::clamp(steerInput, -1.0f, 1.0f);
         if (steer != 0.0f && body->velocity.sqrMagnitude() > 0.0f) {
             t.Rotate({0.0f, steer * steerRate * dt, 0.0f});
-            body->velocity = t.forward() * Vector3::Dot(body->velocity, forward);
+            heading = t.forward();
+            body->velocity = heading * Vector3::Dot(body->velocity, forward);
         }
     }
-    speed = appliedSpeed_ = Vector3::Dot(body->velocity, t.forward()) * kKmhPerMs;
+    speed = appliedSpeed_ = Vector3::Dot(body->velocity, heading) * kKmhPerMs;
 }
 
 } // namespace engine

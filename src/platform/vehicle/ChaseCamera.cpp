@@ -17,11 +17,14 @@ void ChaseCamera::LateUpdate() {
     if (!car)
         return;
     const Transform& target = car->transform();
-    const float yaw = target.eulerAngles().y;
+    const Pose& pose = pose_.Get({target.rotation(), distance, pitch}, [&] {
+        const float yaw = target.eulerAngles().y;
+        return Pose{Quaternion::Euler(0, yaw, 0) * Vector3{0, 0, -distance},
+                    Quaternion::Euler(pitch, yaw, 0)};
+    });
     Transform& t = transform();
-    t.SetPosition(target.position() + Quaternion::Euler(0, yaw, 0) * Vector3{0, 0, -distance} +
-                  Vector3::up() * height);
-    t.SetRotation(Quaternion::Euler(pitch, yaw, 0));
+    t.SetPosition(target.position() + pose.behind + Vector3::up() * height);
+    t.SetRotation(pose.rotation);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LastResult.h"
 
 namespace engine {
 
@@ -17,6 +18,18 @@ public:
     float pitch = 10.0f;
 
     void LateUpdate() override;
+
+private:
+    // Where the camera sits from the car, and how it looks, for the car's heading.
+    struct Heading {
+        Quaternion car;
+        float distance, pitch;
+    };
+    struct Pose {
+        Vector3 behind;
+        Quaternion rotation;
+    };
+    LastResult<Heading, Pose> pose_;
 };
 
 } // namespace engine

@@ -1,39 +1,42 @@
 #pragma once
 
+// The engine layer's one use of the HTTP library: a GET of a plain http address. It lives in a
+// module of its own, loaded on the first fetch, since the library brings TLS and compression
+// libraries that would otherwise be loaded and set up at every start.
+
+#include <chrono>
 #include <cstddef>
 #include <string>
 
-// An HTTP GET through the HTTP library, which lives in a module of its own
-// (libgamehttp.so beside the executable): the library brings TLS, compression and their
-// start-up work with it, and only a remote configuration at an http:// address needs it, so
-// every other run starts without loading them.
-namespace engine::http {
+namespace engine {
 
-enum class GetError { None, Read, Other };
+struct FetchControl;
 
-struct GetResult {
+struct HttpGetRequest {
+    std::string host;
+    int port = 80;
+    std::string path;
+    std::chrono::milliseconds timeout{0};           // per connect, read and write
+    std::chrono::steady_clock::time_point deadline; // for the whole exchange
+    std::size_t maxBytes = 0;                       // a longer body ends the read
+};
+
+struct HttpGetAnswer {
+    bool answered = false; // a status and a body arrived
+    bool late = false;     // the deadline or a cancel ended the exchange
+    bool readFailed = false;
+    bool tooLarge = false;
+    std::string error; // the library's, when not answered
     int status = 0;
-    GetError error = GetError::None;
-    std::string errorText; // the library's words for the error
+    std::string body;
 };
 
-// Takes each piece of the body as it arrives; false ends the exchange.
-using Sink = bool (*)(void* context, const char* data, std::size_t length);
+// The module's entry point, looked up by this name.
+inline constexpr const char* kHttpGetSymbol = "EngineHttpGet";
+inline constexpr const char* kHttpModuleFile = "libgamehttp.so";
+using HttpGetFunction = void (*)(const HttpGetRequest&, FetchControl&, HttpGetAnswer&);
 
-// What the module gives. A client serves one exchange; `stop` may be called from another thread
-// while `get` runs.
-struct Api {
-    void* (*open)(const char* host, int port, long long timeoutMs);
-    void (*stop)(void* client);
-    void (*get)(void* client, const char* path, Sink sink, void* context, GetResult* out);
-    void (*close)(void* client);
-};
+// The module's entry point, loaded on the first call; null with `error` set when it cannot be.
+HttpGetFunction LoadHttpGet(std::string& error);
 
-// The module's name, and the C name of the function it exports that returns its Api.
-inline constexpr const char* kModuleFile = "libgamehttp.so";
-inline constexpr const char* kApiSymbol = "GameHttpApi";
-
-// The module, loaded on first use from the executable's folder; null with the reason in `error`.
-const Api* Module(std::string& error);
-
-} // namespace engine::http
+} // namespace engine
