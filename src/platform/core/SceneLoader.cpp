@@ -415,11 +415,8 @@ Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
     return out;
 }
 
-Built BuildTemplate(const std::string& text, const std::string& fileLabel) {
+Built BuildTemplate(const Json& doc, const std::string& fileLabel) {
     Built out;
-    Json doc = Parse(text, fileLabel, out.diagnostics);
-    if (!out.ok())
-        return out;
     BuildState st(out, fileLabel, 0);
     st.ctx.findAsset = [](const std::string&) -> Asset* { return nullptr; };
     st.indexPaths = true;

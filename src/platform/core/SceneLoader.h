@@ -34,8 +34,8 @@ using TemplateSource = std::function<GameObject*(const std::string& name)>;
 // The same from text parsed already.
 [[nodiscard]] Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
                           const TemplateSource& globalTemplates);
-// A template file: one object tree, dormant, persistent.
-[[nodiscard]] Built BuildTemplate(const std::string& text, const std::string& fileLabel);
+// A template file, parsed: one object tree, dormant, persistent.
+[[nodiscard]] Built BuildTemplate(const Json& doc, const std::string& fileLabel);
 
 // A dormant copy of a subtree, references inside it pointing into the copy.
 GameObject& Clone(const GameObject& original, Transform* parent);

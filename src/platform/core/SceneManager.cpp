@@ -41,9 +41,9 @@ std::string ReadFile(const std::filesystem::path& path, std::string& out) {
     }
 }
 
-// Scene files as parsed, by label, with the text they were parsed from, and the plan of the
-// text's first build without error. Pure functions of the text (and the registered types), so
-// they outlive resets; a file rewritten with other text is parsed and checked anew.
+// Scene and template files as parsed, by label, with the text they were parsed from, and the plan
+// of the text's first build without error. Pure functions of the text (and the registered types),
+// so they outlive resets; a file rewritten with other text is parsed and checked anew.
 struct ParsedText {
     std::string text;
     Json doc;
@@ -94,6 +94,21 @@ SceneLoader::Built BuildParsed(ParsedText& parsed, const std::string& label, int
     built = SceneLoader::Build(parsed.doc, label, handle, ask);
     if (built.ok())
         parsed.plan = SceneLoader::Compile(parsed.doc, built, SharedTemplates());
+    return built;
+}
+
+// A template file's tree, from its plan when it has one.
+SceneLoader::Built BuildTemplateText(const std::string& text, const std::string& label) {
+    SceneLoader::Built built;
+    ParsedText* parsed = ParseOnce(text, label, built.diagnostics);
+    if (!parsed)
+        return built;
+    if (parsed->plan && SceneLoader::IsCurrent(*parsed->plan) &&
+        SceneLoader::BuildFromPlan(*parsed->plan, 0, nullptr, built))
+        return built;
+    built = SceneLoader::BuildTemplate(parsed->doc, label);
+    if (built.ok() && !built.templates.empty())
+        parsed->plan = SceneLoader::CompileTemplate(parsed->doc, built);
     return built;
 }
 
@@ -228,7 +243,7 @@ GameObject* SceneManager::SharedTemplate(const std::string& name) {
     auto path = contentRoot_ / "templates" / (name + ".json");
     if (!ReadFile(path, text).empty())
         return nullptr;
-    SceneLoader::Built built = SceneLoader::BuildTemplate(text, path.string());
+    SceneLoader::Built built = BuildTemplateText(text, path.string());
     if (!built.ok() || built.templates.empty()) {
         for (auto& d : built.diagnostics)
             Debug::LogError(d);

@@ -300,6 +300,18 @@ std::shared_ptr<const Plan> Compile(const Json& doc, const Built& built,
     return plan;
 }
 
+std::shared_ptr<const Plan> CompileTemplate(const Json& tree, const Built& built) {
+    auto plan = std::make_shared<Plan>();
+    plan->registryVersion = Registry::Version();
+    Compiler compiler(*plan, {});
+    compiler.Tree(tree, *built.templates.front(), -1);
+    plan->groupEnds.push_back(plan->objects.size());
+    plan->templateCount = 1;
+    if (!compiler.Values())
+        return nullptr;
+    return plan;
+}
+
 bool IsCurrent(const Plan& plan) {
     return plan.registryVersion == Registry::Version();
 }

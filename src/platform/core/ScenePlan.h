@@ -20,6 +20,9 @@ class Plan;
 [[nodiscard]] std::shared_ptr<const Plan> Compile(const Json& doc, const Built& built,
                                                   const std::map<std::string, GameObject*>& shared);
 
+// The plan of a template file's tree built without error into `built`.
+[[nodiscard]] std::shared_ptr<const Plan> CompileTemplate(const Json& tree, const Built& built);
+
 // Whether the plan still describes the registered types.
 [[nodiscard]] bool IsCurrent(const Plan& plan);
 
