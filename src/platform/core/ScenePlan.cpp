@@ -303,7 +303,8 @@ std::shared_ptr<const Plan> Compile(const Json& doc, const Built& built,
 std::shared_ptr<const Plan> CompileTemplate(const Json& tree, const Built& built) {
     auto plan = std::make_shared<Plan>();
     plan->registryVersion = Registry::Version();
-    Compiler compiler(*plan, {});
+    const std::map<std::string, GameObject*> none; // its references stay inside it
+    Compiler compiler(*plan, none);
     compiler.Tree(tree, *built.templates.front(), -1);
     plan->groupEnds.push_back(plan->objects.size());
     plan->templateCount = 1;
