@@ -37,7 +37,8 @@ using TemplateSource = std::function<GameObject*(const std::string& name)>;
 // A template file, parsed: one object tree, dormant, persistent.
 [[nodiscard]] Built BuildTemplate(const Json& doc, const std::string& fileLabel);
 
-// A dormant copy of a subtree, references inside it pointing into the copy.
+// A dormant copy of a subtree, references inside it pointing into the copy. A copy that cannot
+// be made (too deep, a type that cannot be created) throws RuntimeError, leaving nothing.
 GameObject& Clone(const GameObject& original, Transform* parent);
 
 // An object tree as scene-file data; component fields included.
