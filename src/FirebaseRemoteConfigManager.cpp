@@ -10,7 +10,7 @@
 using namespace engine;
 
 // The switch record in a scene file: an object of switch names and true or false.
-template <> struct engine::FieldCodec<GameConfigData> {
+template <> struct engine::FieldCodec<GameConfigData> : detail::CopiedAsIs<GameConfigData> {
     static void Read(const Json& v, GameConfigData& out, LoadContext& ctx) {
         if (!v.is_object())
             return ctx.Error("expected an object of switches, found " + detail::JsonKind(v));

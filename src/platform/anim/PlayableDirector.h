@@ -52,7 +52,7 @@ private:
     bool armed_ = false;
 };
 
-template <> struct FieldCodec<DirectorWrapMode> {
+template <> struct FieldCodec<DirectorWrapMode> : detail::CopiedAsIs<DirectorWrapMode> {
     static void Read(const Json& v, DirectorWrapMode& out, LoadContext& ctx);
     static Json Write(DirectorWrapMode v, const WriteContext& ctx);
 };

@@ -62,4 +62,9 @@ Json FieldCodec<TimedOp>::Write(const TimedOp& v, const WriteContext& ctx) {
     return out;
 }
 
+void FieldCodec<TimedOp>::Copy(const TimedOp& from, TimedOp& to, const CopyContext& ctx) {
+    to.time = from.time;
+    detail::CopyBoundFields(from, to, ctx);
+}
+
 } // namespace engine

@@ -26,6 +26,7 @@ struct TimedOp : BoundOp {
 template <> struct FieldCodec<TimedOp> {
     static void Read(const Json& v, TimedOp& out, LoadContext& ctx);
     static Json Write(const TimedOp& v, const WriteContext& ctx);
+    static void Copy(const TimedOp& from, TimedOp& to, const CopyContext& ctx);
 };
 
 } // namespace engine

@@ -17,7 +17,6 @@ namespace detail {
 [[nodiscard]] std::string JsonKind(const Json& v);
 [[nodiscard]] Json RefToJson(const Object* target, const WriteContext& ctx);
 [[nodiscard]] GameObject* ResolveObjectRef(const Json& v, LoadContext& ctx);
-[[nodiscard]] Object* ResolveId(const Json& v);
 [[nodiscard]] bool ReadFloats(const Json& v, float* out, int n, LoadContext& ctx);
 void OutOfRange(const Json& v, LoadContext& ctx);
 
@@ -26,9 +25,14 @@ template <class T> [[nodiscard]] bool FitsFloat(const Json& v) {
     const double d = v.get<double>();
     return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
 }
+
+// Values that writing out and reading back give back unchanged.
+template <class T> struct CopiedAsIs {
+    static void Copy(const T& from, T& to, const CopyContext&) { to = from; }
+};
 } // namespace detail
 
-template <> struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> : detail::CopiedAsIs<bool> {
     static void Read(const Json& v, bool& out, LoadContext& ctx) {
         if (!v.is_boolean())
             return ctx.Error("expected true or false, found " + detail::JsonKind(v));
@@ -38,7 +42,8 @@ template <> struct FieldCodec<bool> {
 };
 
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+    : detail::CopiedAsIs<T> {
     static void Read(const Json& v, T& out, LoadContext& ctx) {
         if (!v.is_number_integer())
             return ctx.Error("expected a whole number, found " + detail::JsonKind(v));
@@ -52,7 +57,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Json Write(T v, const WriteContext&) { return v; }
 };
 
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : detail::CopiedAsIs<T> {
     static void Read(const Json& v, T& out, LoadContext& ctx) {
         if (!v.is_number())
             return ctx.Error("expected a number, found " + detail::JsonKind(v));
@@ -63,7 +69,8 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_
     static Json Write(T v, const WriteContext&) { return v; }
 };
 
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : detail::CopiedAsIs<T> {
     static void Read(const Json& v, T& out, LoadContext& ctx) {
         using Raw = std::underlying_type_t<T>;
         auto raw = static_cast<Raw>(out);
@@ -73,7 +80,7 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Json Write(T v, const WriteContext&) { return static_cast<int>(v); }
 };
 
-template <> struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> : detail::CopiedAsIs<std::string> {
     static void Read(const Json& v, std::string& out, LoadContext& ctx) {
         if (!v.is_string())
             return ctx.Error("expected a string, found " + detail::JsonKind(v));
@@ -82,7 +89,7 @@ template <> struct FieldCodec<std::string> {
     static Json Write(const std::string& v, const WriteContext&) { return v; }
 };
 
-template <> struct FieldCodec<Vector3> {
+template <> struct FieldCodec<Vector3> : detail::CopiedAsIs<Vector3> {
     static void Read(const Json& v, Vector3& out, LoadContext& ctx) {
         float f[3];
         if (detail::ReadFloats(v, f, 3, ctx))
@@ -109,10 +116,13 @@ template <> struct FieldCodec<Quaternion> {
     static Json Write(Quaternion q, const WriteContext&) {
         return Json::array({q.x, q.y, q.z, q.w});
     }
+    static void Copy(Quaternion from, Quaternion& to, const CopyContext& ctx) {
+        to = ctx.roundTrip ? from.normalized() : from;
+    }
 };
 
 // [r, g, b] or [r, g, b, a], each 0 to 1.
-template <> struct FieldCodec<Color> {
+template <> struct FieldCodec<Color> : detail::CopiedAsIs<Color> {
     static void Read(const Json& v, Color& out, LoadContext& ctx) {
         float f[4] = {0, 0, 0, 1};
         if (v.is_array() && v.size() == 3) {
@@ -145,6 +155,11 @@ template <class T> struct FieldCodec<std::vector<T>> {
             a.push_back(FieldCodec<T>::Write(item, ctx));
         return a;
     }
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyContext& ctx) {
+        to.assign(from.size(), T{});
+        for (std::size_t i = 0; i < from.size(); ++i)
+            FieldCodec<T>::Copy(from[i], to[i], ctx);
+    }
 };
 
 template <class T> struct FieldCodec<Array<T>> {
@@ -153,6 +168,9 @@ template <class T> struct FieldCodec<Array<T>> {
     }
     static Json Write(const Array<T>& v, const WriteContext& ctx) {
         return FieldCodec<std::vector<T>>::Write(v.vec(), ctx);
+    }
+    static void Copy(const Array<T>& from, Array<T>& to, const CopyContext& ctx) {
+        FieldCodec<std::vector<T>>::Copy(from.vec(), to.vec(), ctx);
     }
 };
 
@@ -174,6 +192,12 @@ template <class T> struct FieldCodec<std::map<std::string, T>> {
             o[key] = FieldCodec<T>::Write(item, ctx);
         return o;
     }
+    static void Copy(const std::map<std::string, T>& from, std::map<std::string, T>& to,
+                     const CopyContext& ctx) {
+        to.clear();
+        for (const auto& [key, item] : from)
+            FieldCodec<T>::Copy(item, to[key], ctx);
+    }
 };
 
 // References: an object path ("/Root/Child"), a template ("#Name"), a component by the path of
@@ -185,7 +209,7 @@ template <class T> struct FieldCodec<Ref<T>> {
             return;
         if constexpr (std::is_base_of_v<Asset, T>) {
             if (!v.is_string())
-                return ReadCloneRef(v, out, ctx);
+                return ctx.Error("expected an asset name, found " + detail::JsonKind(v));
             Asset* a = ctx.findAsset ? ctx.findAsset(v.get<std::string>()) : nullptr;
             T* t = dynamic_cast<T*>(a);
             if (!t)
@@ -196,10 +220,6 @@ template <class T> struct FieldCodec<Ref<T>> {
             if (!v.is_string() && !v.is_object())
                 return ctx.Error("expected an object path, found " + detail::JsonKind(v));
             ctx.Defer([&out, &v](LoadContext& saved) {
-                if (v.is_object() && v.contains("$id")) {
-                    out = dynamic_cast<T*>(detail::ResolveId(v));
-                    return;
-                }
                 GameObject* go = detail::ResolveObjectRef(v, saved);
                 if (!go)
                     return;
@@ -219,15 +239,7 @@ template <class T> struct FieldCodec<Ref<T>> {
             return nullptr;
         return detail::RefToJson(v.get(), ctx);
     }
-
-private:
-    static void ReadCloneRef(const Json& v, Ref<T>& out, LoadContext& ctx) {
-        if (v.is_object() && v.contains("$id")) {
-            out = dynamic_cast<T*>(detail::ResolveId(v));
-            return;
-        }
-        ctx.Error("expected an asset name, found " + detail::JsonKind(v));
-    }
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CopyContext& ctx) { to = ctx.Map(from); }
 };
 
 } // namespace engine

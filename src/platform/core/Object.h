@@ -59,6 +59,8 @@ public:
     T* operator->() const { return &Checked(); }
     [[nodiscard]] explicit operator bool() const { return get() != nullptr; }
     [[nodiscard]] bool IsEmpty() const { return generation_ == 0; }
+    // Who the handle names, alive or not: no two objects ever share it.
+    [[nodiscard]] std::uint64_t Key() const { return std::uint64_t{slot_} << 32 | generation_; }
     // Same target (or both dead/empty targets naming one slot).
     bool operator==(const Ref& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
     bool operator==(const T* p) const { return get() == p; }

@@ -100,6 +100,13 @@ void WriteBoundFields(const BoundOp& v, Json& out, const WriteContext& ctx) {
         out["arg"] = v.arg;
 }
 
+void CopyBoundFields(const BoundOp& from, BoundOp& to, const CopyContext& ctx) {
+    to.target = ctx.Map(from.target);
+    to.component = from.component;
+    to.op = from.op;
+    to.arg = from.arg;
+}
+
 } // namespace detail
 
 void FieldCodec<OpBinding>::Read(const Json& v, OpBinding& out, LoadContext& ctx) {

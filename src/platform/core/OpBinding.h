@@ -48,11 +48,15 @@ void ReadBoundFields(const Json& v, BoundOp& out, LoadContext& ctx,
                      const std::function<bool(const std::string&, const Json&)>& other = {});
 // "component", "op", "arg", and "target" when one is set.
 void WriteBoundFields(const BoundOp& v, Json& out, const WriteContext& ctx);
+void CopyBoundFields(const BoundOp& from, BoundOp& to, const CopyContext& ctx);
 } // namespace detail
 
 template <> struct FieldCodec<OpBinding> {
     static void Read(const Json& v, OpBinding& out, LoadContext& ctx);
     static Json Write(const OpBinding& v, const WriteContext& ctx);
+    static void Copy(const OpBinding& from, OpBinding& to, const CopyContext& ctx) {
+        detail::CopyBoundFields(from, to, ctx);
+    }
 };
 
 } // namespace engine

@@ -257,6 +257,72 @@ std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObje
     };
 }
 
+// The copies made so far, by original; a target that was not copied stays.
+class CopyMap final : public CopyContext {
+public:
+    CopyMap() : CopyContext(true) {}
+    void Add(const Object& from, Object& to) { copies_.emplace(&from, &to); }
+
+protected:
+    Object* Target(Object* live, std::uint64_t) const override {
+        auto it = copies_.find(live);
+        return it == copies_.end() ? live : it->second;
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> copies_;
+};
+
+struct ComponentCopy {
+    const TypeInfo* type;
+    Component* from;
+    Component* to;
+};
+
+struct CopyState {
+    CopyMap copies;
+    std::vector<ComponentCopy> components;
+    GameObject* root = nullptr;
+    int sceneHandle = 0;
+};
+
+// The copy of an object, its components and (preorder) its subtree, created in the order a
+// build from the object's data creates them; fields are copied once every copy exists.
+void CopyObject(const GameObject& from, std::string name, Transform* parent, int depth,
+                CopyState& st) {
+    GameObject& go = ObjectTable::Create(std::move(name), parent, st.sceneHandle, true);
+    if (!st.root)
+        st.root = &go;
+    st.copies.Add(from, go);
+    go.SetTag(from.tag());
+    go.layer = from.layer;
+    go.SetActive(from.activeSelf());
+    const Transform& t = from.transform();
+    go.transform().SetLocalPosition(t.localPosition());
+    go.transform().SetLocalRotation(t.localRotation().normalized());
+    go.transform().SetLocalScale(t.localScale());
+    for (auto& c : from.components()) {
+        if (EngineAccess::State(*c).destroyPending)
+            continue;
+        const TypeInfo& info = Registry::Of(*c);
+        if (!info.create)
+            throw RuntimeError(go.Path() + ": unknown component type \"" + info.name + "\"");
+        auto* comp = static_cast<Component*>(info.create().release());
+        EngineAccess::Attach(go, std::unique_ptr<Component>(comp));
+        comp->SetEnabled(c->enabled());
+        st.copies.Add(*c, *comp);
+        st.components.push_back({&info, c.get(), comp});
+    }
+    for (Transform* child : t.children()) {
+        if (EngineAccess::State(child->gameObject()).destroyPending)
+            continue;
+        if (depth + 1 >= kMaxObjectDepth)
+            throw RuntimeError(go.Path() + ": objects nested deeper than " +
+                               std::to_string(kMaxObjectDepth) + " levels");
+        CopyObject(child->gameObject(), child->name(), &go.transform(), depth + 1, st);
+    }
+}
+
 } // namespace
 
 void Built::Discard() {
@@ -349,11 +415,8 @@ Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
     return out;
 }
 
-Built BuildTemplate(const std::string& text, const std::string& fileLabel) {
+Built BuildTemplate(const Json& doc, const std::string& fileLabel) {
     Built out;
-    Json doc = Parse(text, fileLabel, out.diagnostics);
-    if (!out.ok())
-        return out;
     BuildState st(out, fileLabel, 0);
     st.ctx.findAsset = [](const std::string&) -> Asset* { return nullptr; };
     st.indexPaths = true;
@@ -395,31 +458,22 @@ Json Serialize(const GameObject& go, const WriteContext& ctx) {
 }
 
 GameObject& Clone(const GameObject& original, Transform* parent) {
-    WriteContext wctx;
-    wctx.cloneRoot = &original;
-    Json node = Serialize(original, wctx);
-    node["name"] = original.name + "(Clone)";
-    Built out;
-    BuildState st(out, "clone of " + original.Path(), ObjectTable::ActiveSceneHandle());
-    GameObject* root = nullptr;
-    st.ctx.findObject = [&root](const std::string& key) -> GameObject* {
-        if (key.rfind("./", 0) != 0 || !root)
-            return nullptr;
-        std::string rel = key.substr(2);
-        if (rel.empty())
-            return root;
-        Transform* t = root->transform().Find(rel);
-        return t ? &t->gameObject() : nullptr;
-    };
-    root = BuildObject(node, parent, parent ? parent->gameObject().Path() : "", 0, st);
-    RunFixups(st);
-    if (!out.ok() || !root) {
-        if (root)
-            Destruction::DiscardSilently(*root);
-        throw RuntimeError("cannot copy " + original.Path() + ": " +
-                           (out.diagnostics.empty() ? "" : out.diagnostics.front()));
+    CopyState st;
+    st.sceneHandle = ObjectTable::ActiveSceneHandle();
+    try {
+        CopyObject(original, original.name + "(Clone)", parent, 0, st);
+        // Every copy exists before any reference is copied.
+        for (auto& [type, from, to] : st.components)
+            type->schema.CopyFields(type->self(from), type->self(to), st.copies);
+    } catch (const RuntimeError& e) {
+        Destruction::DiscardSilently(*st.root);
+        throw RuntimeError("cannot copy " + original.Path() + ": " + e.what());
+    } catch (...) {
+        if (st.root)
+            Destruction::DiscardSilently(*st.root);
+        throw;
     }
-    return *root;
+    return *st.root;
 }
 
 } // namespace engine::SceneLoader

@@ -34,10 +34,11 @@ using TemplateSource = std::function<GameObject*(const std::string& name)>;
 // The same from text parsed already.
 [[nodiscard]] Built Build(const Json& doc, const std::string& fileLabel, int sceneHandle,
                           const TemplateSource& globalTemplates);
-// A template file: one object tree, dormant, persistent.
-[[nodiscard]] Built BuildTemplate(const std::string& text, const std::string& fileLabel);
+// A template file, parsed: one object tree, dormant, persistent.
+[[nodiscard]] Built BuildTemplate(const Json& doc, const std::string& fileLabel);
 
-// A dormant copy of a subtree, references inside it pointing into the copy.
+// A dormant copy of a subtree, references inside it pointing into the copy. A copy that cannot
+// be made (too deep, a type that cannot be created) throws RuntimeError, leaving nothing.
 GameObject& Clone(const GameObject& original, Transform* parent);
 
 // An object tree as scene-file data; component fields included.

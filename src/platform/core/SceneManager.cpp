@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneLoading.h"
+#include "platform/core/ScenePlan.h"
 #include "platform/core/internal/Destruction.h"
 #include "platform/core/internal/Lifecycle.h"
 #include "platform/core/internal/ObjectTable.h"
@@ -40,30 +41,75 @@ std::string ReadFile(const std::filesystem::path& path, std::string& out) {
     }
 }
 
-// Scene files as parsed, by label, with the text they were parsed from. A pure function of the
-// text, so it outlives resets; a file rewritten with other text is parsed anew.
+// Scene and template files as parsed, by label, with the text they were parsed from, and the plan
+// of the text's first build without error. Pure functions of the text (and the registered types),
+// so they outlive resets; a file rewritten with other text is parsed and checked anew.
 struct ParsedText {
     std::string text;
     Json doc;
+    std::shared_ptr<const SceneLoader::Plan> plan;
 };
 
 std::map<std::string, ParsedText>& ParsedTexts() {
-    static std::map<std::string, ParsedText> parsed;
-    return parsed;
+    // Never destroyed: a plan's values are objects, whose table may be gone at exit.
+    static auto* parsed = new std::map<std::string, ParsedText>;
+    return *parsed;
 }
 
 // The text parsed, or null with the reason in `diagnostics`.
-const Json* ParseOnce(const std::string& text, const std::string& label,
+ParsedText* ParseOnce(const std::string& text, const std::string& label,
                       std::vector<std::string>& diagnostics) {
     auto& parsed = ParsedTexts();
     if (auto it = parsed.find(label); it != parsed.end() && it->second.text == text)
-        return &it->second.doc;
+        return &it->second;
     Json doc = SceneLoader::Parse(text, label, diagnostics);
     if (!diagnostics.empty())
         return nullptr;
     ParsedText& entry = parsed[label];
-    entry = {text, std::move(doc)};
-    return &entry.doc;
+    entry = {text, std::move(doc), nullptr};
+    return &entry;
+}
+
+// The build of a parsed text: from its plan when it has one, else checked (and planned when
+// it has no error). A shared template asked for by a plan that could not be built answers the
+// checked build's first question for it, so that its problems are logged as often as ever.
+SceneLoader::Built BuildParsed(ParsedText& parsed, const std::string& label, int handle) {
+    std::multimap<std::string, GameObject*> answered;
+    SceneLoader::Built built;
+    if (parsed.plan && SceneLoader::IsCurrent(*parsed.plan)) {
+        auto ask = [&answered](const std::string& name) {
+            return answered.emplace(name, SceneManager::SharedTemplate(name))->second;
+        };
+        if (SceneLoader::BuildFromPlan(*parsed.plan, handle, ask, built))
+            return built;
+    }
+    auto ask = [&answered](const std::string& name) {
+        if (auto it = answered.find(name); it != answered.end()) {
+            GameObject* t = it->second;
+            answered.erase(it);
+            return t;
+        }
+        return SceneManager::SharedTemplate(name);
+    };
+    built = SceneLoader::Build(parsed.doc, label, handle, ask);
+    if (built.ok())
+        parsed.plan = SceneLoader::Compile(parsed.doc, built, SharedTemplates());
+    return built;
+}
+
+// A template file's tree, from its plan when it has one.
+SceneLoader::Built BuildTemplateText(const std::string& text, const std::string& label) {
+    SceneLoader::Built built;
+    ParsedText* parsed = ParseOnce(text, label, built.diagnostics);
+    if (!parsed)
+        return built;
+    if (parsed->plan && SceneLoader::IsCurrent(*parsed->plan) &&
+        SceneLoader::BuildFromPlan(*parsed->plan, 0, nullptr, built))
+        return built;
+    built = SceneLoader::BuildTemplate(parsed->doc, label);
+    if (built.ok() && !built.templates.empty())
+        parsed->plan = SceneLoader::CompileTemplate(parsed->doc, built);
+    return built;
 }
 
 } // namespace
@@ -148,10 +194,10 @@ std::vector<std::string> SceneManager::Replace(const std::string& text, const st
                                                const std::string& name, int buildIndex) {
     int handle = ++nextHandle_;
     std::vector<std::string> parseErrors;
-    const Json* doc = ParseOnce(text, label, parseErrors);
-    if (!doc)
+    ParsedText* parsed = ParseOnce(text, label, parseErrors);
+    if (!parsed)
         return parseErrors;
-    SceneLoader::Built built = SceneLoader::Build(*doc, label, handle, SharedTemplate);
+    SceneLoader::Built built = BuildParsed(*parsed, label, handle);
     if (!built.ok()) {
         auto diagnostics = std::move(built.diagnostics);
         built.Discard();
@@ -177,10 +223,10 @@ std::vector<std::string> SceneManager::Check(const std::string& name) {
     if (auto problem = ReadFile(path, text); !problem.empty())
         return {path.string() + ": " + problem};
     std::vector<std::string> parseErrors;
-    const Json* doc = ParseOnce(text, path.string(), parseErrors);
-    if (!doc)
+    const ParsedText* parsed = ParseOnce(text, path.string(), parseErrors);
+    if (!parsed)
         return parseErrors;
-    SceneLoader::Built built = SceneLoader::Build(*doc, path.string(), -1, SharedTemplate);
+    SceneLoader::Built built = SceneLoader::Build(parsed->doc, path.string(), -1, SharedTemplate);
     auto diagnostics = std::move(built.diagnostics);
     built.Discard();
     return diagnostics;
@@ -197,7 +243,7 @@ GameObject* SceneManager::SharedTemplate(const std::string& name) {
     auto path = contentRoot_ / "templates" / (name + ".json");
     if (!ReadFile(path, text).empty())
         return nullptr;
-    SceneLoader::Built built = SceneLoader::BuildTemplate(text, path.string());
+    SceneLoader::Built built = BuildTemplateText(text, path.string());
     if (!built.ok() || built.templates.empty()) {
         for (auto& d : built.diagnostics)
             Debug::LogError(d);

@@ -59,6 +59,11 @@ Json TypeSchema::WriteFields(const void* obj, const WriteContext& ctx) const {
     return out;
 }
 
+void TypeSchema::CopyFields(const void* from, void* to, const CopyContext& ctx) const {
+    for (auto& f : fields)
+        f.copy(from, to, ctx);
+}
+
 // ---- registry ----
 
 namespace {
@@ -67,6 +72,7 @@ struct RegistryState {
     std::vector<std::unique_ptr<TypeInfo>> types;
     std::unordered_map<std::string, TypeInfo*, detail::StringHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
+    std::uint64_t version = 0;
 };
 
 RegistryState& R() {
@@ -84,8 +90,13 @@ std::string Demangle(const char* name) {
 
 } // namespace
 
+std::uint64_t Registry::Version() {
+    return R().version;
+}
+
 void Registry::Add(TypeInfo info) {
     auto& r = R();
+    ++r.version;
     if (auto it = r.byName.find(info.name); it != r.byName.end()) {
         // Registering again replaces the entry; the type it named no longer maps to it.
         r.byType.erase(it->second->type);
@@ -225,14 +236,6 @@ Json RefToJson(const Object* target, const WriteContext& ctx) {
     return target->DebugName();
 }
 
-Object* ResolveId(const Json& v) {
-    const Json& id = v["$id"];
-    if (!id.is_array() || id.size() != 2 || !id[0].is_number_unsigned() ||
-        !id[1].is_number_unsigned())
-        return nullptr;
-    return Object::Resolve(id[0].get<std::uint32_t>(), id[1].get<std::uint32_t>());
-}
-
 GameObject& ObjectArgument(const Json& arg) {
     if (!arg.is_string())
         throw RuntimeError("expected an object path as the argument, found " + JsonKind(arg));
@@ -244,15 +247,11 @@ GameObject& ObjectArgument(const Json& arg) {
 }
 
 GameObject* ResolveObjectRef(const Json& v, LoadContext& ctx) {
-    std::string key;
-    if (v.is_string())
-        key = v.get<std::string>();
-    else if (v.is_object() && v.contains("$local") && v["$local"].is_string())
-        key = "./" + v["$local"].get<std::string>();
-    else {
+    if (!v.is_string()) {
         ctx.Error("expected an object path, found " + JsonKind(v));
         return nullptr;
     }
+    const std::string& key = v.get_ref<const std::string&>();
     GameObject* go = ctx.findObject ? ctx.findObject(key) : nullptr;
     if (!go)
         ctx.Error("unresolved reference \"" + Excerpt(key) + "\"");

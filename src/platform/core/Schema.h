@@ -52,9 +52,31 @@ public:
     }
 };
 
-// How references are written: paths for reading by people, or identities for cloning a subtree.
+// How references are written: paths for reading by people, or relative to a subtree's root
+// ({"$local": path}) and by identity outside it ({"$id": [slot, generation]}), to compare
+// subtrees.
 struct WriteContext {
-    const GameObject* cloneRoot = nullptr; // set while cloning
+    const GameObject* cloneRoot = nullptr;
+};
+
+// How a copy of a value names objects: a reference's target inside the copied objects becomes
+// its copy, one outside stays. `roundTrip` asks for what writing the value out and reading it
+// back gives (a rotation comes back normalised).
+class CopyContext {
+public:
+    explicit CopyContext(bool roundTrip) : roundTrip(roundTrip) {}
+    virtual ~CopyContext() = default;
+    const bool roundTrip;
+
+    template <class T> [[nodiscard]] Ref<T> Map(const Ref<T>& r) const {
+        if (r.IsEmpty())
+            return nullptr;
+        return static_cast<T*>(Target(r.get(), r.Key()));
+    }
+
+protected:
+    // `live` is null when the original target is gone; `key` still names it.
+    [[nodiscard]] virtual Object* Target(Object* live, std::uint64_t key) const = 0;
 };
 
 template <class T, class = void> struct FieldCodec;
@@ -68,6 +90,7 @@ struct FieldInfo {
     std::string name;
     std::function<void(void* obj, const Json& value, LoadContext& ctx)> read;
     std::function<Json(const void* obj, const WriteContext& ctx)> write;
+    std::function<void(const void* from, void* to, const CopyContext& ctx)> copy;
 };
 
 // What a named operation gives back: a started routine, or nothing.
@@ -92,6 +115,7 @@ struct TypeSchema {
     [[nodiscard]] const OpInfo* FindOp(std::string_view name) const;
     void ReadFields(void* obj, const Json& object, LoadContext& ctx) const;
     [[nodiscard]] Json WriteFields(const void* obj, const WriteContext& ctx) const;
+    void CopyFields(const void* from, void* to, const CopyContext& ctx) const;
 };
 
 namespace detail {
@@ -120,6 +144,10 @@ public:
                       },
                       [member](const void* obj, const WriteContext& ctx) {
                           return FieldCodec<M>::Write(static_cast<const T*>(obj)->*member, ctx);
+                      },
+                      [member](const void* from, void* to, const CopyContext& ctx) {
+                          FieldCodec<M>::Copy(static_cast<const T*>(from)->*member,
+                                              static_cast<T*>(to)->*member, ctx);
                       }});
         return *this;
     }
@@ -163,6 +191,10 @@ public:
                           },
                           [write = f.write](const void* obj, const WriteContext& ctx) {
                               return write(static_cast<const B*>(static_cast<const T*>(obj)), ctx);
+                          },
+                          [copy = f.copy](const void* from, void* to, const CopyContext& ctx) {
+                              copy(static_cast<const B*>(static_cast<const T*>(from)),
+                                   static_cast<B*>(static_cast<T*>(to)), ctx);
                           }});
         for (auto& o : base.ops) {
             OpInfo op = o;
@@ -210,6 +242,9 @@ struct FieldCodec<T, std::enable_if_t<Described<T> && !std::is_base_of_v<Object,
         Get().ReadFields(&out, v, ctx);
     }
     static Json Write(const T& v, const WriteContext& ctx) { return Get().WriteFields(&v, ctx); }
+    static void Copy(const T& from, T& to, const CopyContext& ctx) {
+        Get().CopyFields(&from, &to, ctx);
+    }
 };
 
 // A registered component or asset type.
@@ -251,6 +286,8 @@ public:
     [[nodiscard]] static const TypeInfo* Find(std::type_index type);
     // The type of an object, registering an unknown component type on the fly (tests).
     [[nodiscard]] static const TypeInfo& Of(const Component& c);
+    // Changes with every registration: what was worked out from the types holds until then.
+    [[nodiscard]] static std::uint64_t Version();
 
 private:
     static void Add(TypeInfo info);

@@ -19,7 +19,7 @@ struct Color32 {
 };
 
 // [r, g, b] or [r, g, b, a], each a whole number 0 to 255.
-template <> struct FieldCodec<Color32> {
+template <> struct FieldCodec<Color32> : detail::CopiedAsIs<Color32> {
     static void Read(const Json& v, Color32& out, LoadContext& ctx) {
         if (!v.is_array() || (v.size() != 3 && v.size() != 4))
             return ctx.Error("expected [r, g, b] or [r, g, b, a], found " + detail::JsonKind(v));

@@ -17,7 +17,7 @@ public:
 };
 
 // Scene files name the kind under "lightType": "Directional", "Point" or "Spot".
-template <> struct FieldCodec<LightType> {
+template <> struct FieldCodec<LightType> : detail::CopiedAsIs<LightType> {
     static void Read(const Json& v, LightType& out, LoadContext& ctx);
     static Json Write(LightType v, const WriteContext& ctx);
 };

@@ -41,7 +41,7 @@ private:
     float speed_ = 0; // units per second
 };
 
-template <> struct FieldCodec<AINavigationMode> {
+template <> struct FieldCodec<AINavigationMode> : detail::CopiedAsIs<AINavigationMode> {
     static void Read(const Json& v, AINavigationMode& out, LoadContext& ctx);
     static Json Write(AINavigationMode v, const WriteContext& ctx);
 };
