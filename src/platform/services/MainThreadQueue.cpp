@@ -35,11 +35,11 @@ void PostToMain(std::function<void()> fn, std::string origin) {
 namespace MainThreadQueue {
 
 int Drain() {
-    std::deque<Item> batch;
-    {
-        std::lock_guard lock(QueueMutex());
-        batch.swap(Queue());
-    }
+    std::unique_lock lock(QueueMutex());
+    if (Queue().empty())
+        return 0;
+    std::deque<Item> batch = std::exchange(Queue(), {});
+    lock.unlock();
     for (auto& item : batch) {
         try {
             item.fn();

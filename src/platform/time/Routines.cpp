@@ -228,6 +228,12 @@ void Sweep() {
     s.real.Prune(waits);
 }
 
+// Nothing to resume, poll or free: most frames.
+bool NothingToRun(const SchedulerState& s) {
+    return s.continuations.empty() && s.polled.empty() && s.ended.empty() && !s.endedWhileWalking &&
+           !s.scaled.AnyDue(Time::ClockUs()) && !s.real.AnyDue(Time::RealClockUs());
+}
+
 } // namespace
 
 namespace detail {
@@ -258,6 +264,8 @@ namespace Scheduler {
 
 void RunDueRoutines() {
     auto& s = S();
+    if (NothingToRun(s))
+        return;
     RunContinuations();
     s.walking = true;
     for (const Candidate& c : TakeCandidates()) {
