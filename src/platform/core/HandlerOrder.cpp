@@ -32,7 +32,8 @@ struct OrderState {
     std::array<std::vector<Bucket>, kPhaseCount> phases; // each by execution order
     std::vector<Component*> pending;
     int iterating = 0;
-    bool holed = false; // a walk left holes that may want compacting
+    bool holed = false;       // a walk left holes that may want compacting
+    std::uint64_t joined = 0; // counts the components that came to life during walks
 };
 
 OrderState& O() {
@@ -104,15 +105,19 @@ template <class F> void Walk(Phase phase, F&& f) {
     auto& buckets = o.phases[phase];
     for (std::size_t b = 0; b < buckets.size(); ++b) {
         auto& entries = buckets[b].entries;
-        for (std::size_t i = 0; i < entries.WithHoles().size();) {
-            Component* c = entries.WithHoles()[i];
-            if (!c) {
-                ++i;
+        auto& items = entries.WithHoles();
+        std::size_t n = items.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = items[i];
+            if (!c)
                 continue;
-            }
-            const std::uint64_t key = entries.KeyAt(i);
+            const std::uint64_t joined = o.joined;
             f(*c);
-            i = entries.IndexAfter(key, i);
+            // Components that came to life may have moved it on or come after it.
+            if (o.joined != joined) {
+                i = entries.IndexAfter(A::State(*c).seq) - 1;
+                n = items.size();
+            }
         }
     }
     if (--o.iterating == 0)
@@ -181,9 +186,11 @@ void Refresh(Component& c) {
     if (A::State(c).dispatch == 0)
         return;
     ForEachOwnList(c, [&](Phase p, KeyedList<Component*>& entries) {
-        if (Wanted(p, c))
+        if (Wanted(p, c)) {
             entries.Add(A::State(c).seq, &c);
-        else
+            if (O().iterating > 0)
+                ++O().joined;
+        } else
             Drop(entries, A::State(c).seq);
     });
 }

@@ -66,12 +66,8 @@ public:
         hint_ = 0;
     }
 
-    [[nodiscard]] std::uint64_t KeyAt(std::size_t index) const { return keys_[index]; }
-    // Where a walk by index goes on after the item under key, which was at index `was`: items
-    // added before it moved it on.
-    [[nodiscard]] std::size_t IndexAfter(std::uint64_t key, std::size_t was) const {
-        if (was < keys_.size() && keys_[was] == key)
-            return was + 1;
+    // The place after the key's.
+    [[nodiscard]] std::size_t IndexAfter(std::uint64_t key) const {
         return static_cast<std::size_t>(std::upper_bound(keys_.begin(), keys_.end(), key) -
                                         keys_.begin());
     }
