@@ -19,6 +19,19 @@ public:
     }
 };
 
+// Notes its frame handler and, once armed, enables its targets in it.
+class Waker : public Component {
+public:
+    bool armed = false;
+    std::vector<Ref<Recorder>> targets;
+    void Update() override {
+        Note(gameObject().name + ".Update");
+        if (std::exchange(armed, false))
+            for (auto& t : targets)
+                t->SetEnabled(true);
+    }
+};
+
 // Overrides one late handler only.
 class LateOnly : public Component {
 public:
@@ -35,6 +48,7 @@ class Dispatch : public CoreTest {
 protected:
     Dispatch() {
         RegisterOnce<Switcher>("TestSwitcher", -20);
+        RegisterOnce<Waker>("TestWaker");
         RegisterOnce<LateOnly>("TestLateOnly");
         RegisterOnce<Hidden>("TestHidden");
         RegisterOnce<Derived>("TestDerived");
@@ -67,6 +81,29 @@ TEST_F(Dispatch, AWalkSeesEachComponentAsItIsWhenItsTurnComes) {
     Take();
     world.StepFrames(1);
     EXPECT_THAT(Only(Take(), ".Update"), ElementsAre("A.Update", "B.Update", "C.Update"));
+}
+
+TEST_F(Dispatch, OneWokenBeforeTheWalksPlaceWaitsAndOneAfterItIsCalledOnce) {
+    auto make = [](const char* name) -> Recorder& {
+        return CreateGameObject(name).AddComponent<Recorder>();
+    };
+    Recorder& a = make("A");
+    auto& waker = CreateGameObject("W").AddComponent<Waker>();
+    Recorder& c = make("C");
+    Recorder& d = make("D");
+    world.StepFrames(1);
+    // Most of the walk's list switched off, so that it is rebuilt without them.
+    for (Recorder* r : {&a, &c, &d})
+        r->SetEnabled(false);
+    waker.targets = {&a, &c, &d};
+    waker.armed = true;
+    Take();
+
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Update"), ElementsAre("W.Update", "C.Update", "D.Update"));
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Update"),
+                ElementsAre("A.Update", "W.Update", "C.Update", "D.Update"));
 }
 
 TEST_F(Dispatch, EachPhaseCallsEveryTypeThatOverridesItsHandler) {

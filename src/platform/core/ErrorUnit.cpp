@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
+#include <exception>
 #include <string>
 
 namespace engine {
@@ -14,6 +15,19 @@ void LogUnitError(const Object* where, std::string_view what, std::string_view e
     line += ": ";
     line += error;
     Debug::LogError(std::move(line));
+}
+
+std::string LogCurrentUnitError(const Object* where, std::string_view what) {
+    std::string error;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown exception";
+    }
+    LogUnitError(where, what, error);
+    return error;
 }
 
 } // namespace engine

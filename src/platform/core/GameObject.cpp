@@ -18,10 +18,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-
 const std::string& Component::tag() const {
     return owner_->tag();
 }

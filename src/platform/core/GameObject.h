@@ -24,9 +24,17 @@ template <class Item> class KeyedList;
 
 namespace detail {
 
+// Which of the first 64 types asked for by GetComponent a component type is one of (`isA`), for
+// the types already asked about (`known`). One per component type.
+struct TypeLookups {
+    std::uint64_t known = 0;
+    std::uint64_t isA = 0;
+};
+
 // The engine's bookkeeping of one component; only the engine layer reaches it.
 struct ComponentState {
     const TypeInfo* type = nullptr;
+    TypeLookups* lookups = nullptr; // its type's, reachable where TypeInfo is not defined
     std::uint64_t seq = 0; // creation order
     bool awoken = false;
     bool started = false;
@@ -34,10 +42,6 @@ struct ComponentState {
     bool destroyPending = false;
     bool inStartQueue = false;
     std::uint8_t dispatch = 0; // the frame phases whose lists hold it
-    // Which of the first 64 types asked for by GetComponent it is one of (`isA`), for the
-    // types already asked about (`known`).
-    std::uint64_t known = 0;
-    std::uint64_t isA = 0;
 };
 
 // A small number per type asked for by GetComponent, in the order of first use.
@@ -118,9 +122,9 @@ private:
     bool RunTimedUnit(std::string_view what, const std::function<void()>& unit) override;
     void CallTimedOp(std::string_view opName) override;
 
+    bool enabled_ = true; // first, so that it fills the time layer's padding
     detail::ComponentState engine_;
     GameObject* owner_ = nullptr;
-    bool enabled_ = true;
 };
 
 class Transform {
@@ -301,12 +305,13 @@ private:
             if (key >= 64)
                 return dynamic_cast<T*>(&c);
             const std::uint64_t bit = std::uint64_t{1} << key;
-            if (!(c.engine_.known & bit)) {
-                c.engine_.known |= bit;
+            detail::TypeLookups& lookups = *c.engine_.lookups;
+            if (!(lookups.known & bit)) {
+                lookups.known |= bit;
                 if (dynamic_cast<T*>(&c))
-                    c.engine_.isA |= bit;
+                    lookups.isA |= bit;
             }
-            return c.engine_.isA & bit ? static_cast<T*>(&c) : nullptr;
+            return lookups.isA & bit ? static_cast<T*>(&c) : nullptr;
         }
     }
 
@@ -317,6 +322,10 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 template <class T> T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

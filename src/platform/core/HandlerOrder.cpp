@@ -16,18 +16,12 @@ namespace {
 
 using A = EngineAccess;
 
-// One component in a phase's list. `live` is "started, enabled, on an active object and not
-// being destroyed", kept here so that a walk does not visit the component or its object to skip it.
-struct Entry {
-    Component* component = nullptr;
-    bool live = false;
-    bool operator==(const Entry&) const = default;
-};
-
-// The components of one execution order, by creation order: a new one always goes last.
+// The components of one execution order, by creation order: a new one always goes last. The
+// lists of the frame phases hold the live components only ("started, enabled, on an active object
+// and not being destroyed"), so that a walk does not visit the others to skip them.
 struct Bucket {
     int order = 0;
-    KeyedList<Entry> entries;
+    KeyedList<Component*> entries;
 };
 
 enum Phase { kFixed, kFrame, kLate, kPause, kPhaseCount };
@@ -38,7 +32,8 @@ struct OrderState {
     std::array<std::vector<Bucket>, kPhaseCount> phases; // each by execution order
     std::vector<Component*> pending;
     int iterating = 0;
-    bool holed = false; // a walk left holes that may want compacting
+    bool holed = false;       // a walk left holes that may want compacting
+    std::uint64_t joined = 0; // counts the components that came to life during walks
 };
 
 OrderState& O() {
@@ -58,8 +53,8 @@ Bucket& BucketFor(std::vector<Bucket>& buckets, int order) {
     return *it;
 }
 
-// The component's entry in each phase list that holds it.
-template <class F> void ForEachOwnEntry(Component& c, F&& f) {
+// The component's list in each phase its type takes part in.
+template <class F> void ForEachOwnList(Component& c, F&& f) {
     auto& s = A::State(c);
     for (int p = 0; p < kPhaseCount; ++p) {
         if (!(s.dispatch & kPhaseBit[p]))
@@ -67,16 +62,30 @@ template <class F> void ForEachOwnEntry(Component& c, F&& f) {
         auto& buckets = O().phases[p];
         auto it = BucketAt(buckets, s.type->executionOrder);
         if (it != buckets.end() && it->order == s.type->executionOrder)
-            f(it->entries);
+            f(static_cast<Phase>(p), it->entries);
     }
 }
 
-bool Live(const Component& c) {
-    return A::State(c).started && c.isActiveAndEnabled();
+// Whether the phase's list holds the component: the pause handler goes to every one.
+bool Wanted(Phase p, const Component& c) {
+    return p == kPause || (A::State(c).started && c.isActiveAndEnabled());
+}
+
+// A walk's holes wait for its end.
+void Drop(KeyedList<Component*>& entries, std::uint64_t seq) {
+    auto& o = O();
+    if (!entries.Remove(seq))
+        return;
+    if (o.iterating > 0)
+        o.holed = true;
+    else if (entries.Sparse())
+        entries.Compact();
 }
 
 void AfterWalks() {
     auto& o = O();
+    if (!o.holed && o.pending.empty())
+        return;
     if (std::exchange(o.holed, false))
         for (auto& buckets : o.phases)
             for (auto& b : buckets)
@@ -88,29 +97,35 @@ void AfterWalks() {
         Insert(*c);
 }
 
-// Entries added during the walk wait for its end; removed ones leave holes in place.
+// Components inserted during the walk wait for its end, removed ones leave holes in place; one
+// that comes to life after the walk's place is called in it.
 template <class F> void Walk(Phase phase, F&& f) {
     auto& o = O();
     ++o.iterating;
     auto& buckets = o.phases[phase];
     for (std::size_t b = 0; b < buckets.size(); ++b) {
-        auto& entries = buckets[b].entries.WithHoles();
-        const std::size_t n = entries.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (entries[i].component)
-                f(entries[i]);
+        auto& entries = buckets[b].entries;
+        auto& items = entries.WithHoles();
+        std::size_t n = items.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = items[i];
+            if (!c)
+                continue;
+            const std::uint64_t joined = o.joined;
+            f(*c);
+            // Components that came to life may have moved it on or come after it.
+            if (o.joined != joined) {
+                i = entries.IndexAfter(A::State(*c).seq) - 1;
+                n = items.size();
+            }
+        }
     }
     if (--o.iterating == 0)
         AfterWalks();
 }
 
-template <class F> void DispatchLive(Phase phase, const char* what, F&& handler) {
-    Walk(phase, [&](const Entry& e) {
-        if (!e.live)
-            return;
-        Component& c = *e.component;
-        Guard(&c, what, [&] { handler(c); });
-    });
+template <class F> void Dispatch(Phase phase, const char* what, F&& handler) {
+    Walk(phase, [&](Component& c) { Guard(&c, what, [&] { handler(c); }); });
 }
 
 } // namespace
@@ -149,50 +164,51 @@ void Insert(Component& c) {
     }
     auto& s = A::State(c);
     s.dispatch = s.type->handlers;
-    for (int p = 0; p < kPhaseCount; ++p)
-        if (s.dispatch & kPhaseBit[p])
-            BucketFor(o.phases[p], s.type->executionOrder).entries.Add(s.seq, {&c, Live(c)});
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (!(s.dispatch & kPhaseBit[p]))
+            continue;
+        auto& entries = BucketFor(o.phases[p], s.type->executionOrder).entries;
+        if (Wanted(static_cast<Phase>(p), c))
+            entries.Add(s.seq, &c);
+    }
 }
 
 void Remove(Component& c) {
     auto& o = O();
     if (!o.pending.empty() && std::erase(o.pending, &c) > 0)
         return;
-    ForEachOwnEntry(c, [&](KeyedList<Entry>& entries) {
-        entries.Remove(A::State(c).seq);
-        if (o.iterating > 0)
-            o.holed = true;
-        else if (entries.Sparse())
-            entries.Compact();
-    });
+    ForEachOwnList(c,
+                   [&](Phase, KeyedList<Component*>& entries) { Drop(entries, A::State(c).seq); });
     A::State(c).dispatch = 0;
 }
 
 void Refresh(Component& c) {
     if (A::State(c).dispatch == 0)
         return;
-    const bool live = Live(c);
-    ForEachOwnEntry(c, [&](KeyedList<Entry>& entries) {
-        if (Entry* e = entries.Find(A::State(c).seq); e && e->component)
-            e->live = live;
+    ForEachOwnList(c, [&](Phase p, KeyedList<Component*>& entries) {
+        if (Wanted(p, c)) {
+            entries.Add(A::State(c).seq, &c);
+            if (O().iterating > 0)
+                ++O().joined;
+        } else
+            Drop(entries, A::State(c).seq);
     });
 }
 
 void DispatchFixedUpdate() {
-    DispatchLive(kFixed, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    Dispatch(kFixed, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void DispatchUpdate() {
-    DispatchLive(kFrame, "Update", [](Component& c) { c.Update(); });
+    Dispatch(kFrame, "Update", [](Component& c) { c.Update(); });
 }
 
 void DispatchLateUpdate() {
-    DispatchLive(kLate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    Dispatch(kLate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void SendApplicationPause(bool paused) {
-    Walk(kPause, [paused](const Entry& e) {
-        Component& c = *e.component;
+    Walk(kPause, [paused](Component& c) {
         if (A::State(c).awoken && c.gameObject().activeInHierarchy())
             Guard(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
     });

@@ -84,6 +84,7 @@ void RunBecameInactive(std::vector<Component*>& comps) {
 void OnAttach(Component& c) {
     A::State(c).seq = ObjectTable::NextSeq();
     A::State(c).type = &Registry::Of(c);
+    A::State(c).lookups = &A::State(c).type->lookups;
     HandlerOrder::Insert(c);
     if (c.gameObject().activeInHierarchy()) {
         std::vector<Component*> one{&c};

@@ -10,19 +10,19 @@ struct Slot {
 };
 
 struct SlotTable {
-    std::vector<Slot> slots{Slot{}}; // slot 0 is never used
+    std::vector<Slot> slots; // slot 0, made with the first object, is never used
     std::vector<std::uint32_t> freeSlots;
 };
 
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
+// Built before any code runs, so that a lookup needs no check that it was.
+constinit SlotTable table;
 
 } // namespace
 
 Object::Object() {
-    auto& t = Table();
+    auto& t = table;
+    if (t.slots.empty())
+        t.slots.push_back({});
     if (t.freeSlots.empty()) {
         slot_ = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
@@ -39,7 +39,7 @@ Object::Object() {
 }
 
 Object::~Object() {
-    auto& t = Table();
+    auto& t = table;
     Slot& s = t.slots[slot_];
     s.object = nullptr;
     if (++s.generation == 0)
@@ -48,7 +48,7 @@ Object::~Object() {
 }
 
 Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
-    auto& t = Table();
+    auto& t = table;
     if (slot >= t.slots.size())
         return nullptr;
     const Slot& s = t.slots[slot];

@@ -258,6 +258,7 @@ struct TypeInfo {
     // The address the schema's accessors expect, from the base pointer.
     void* (*self)(Object*) = [](Object* o) -> void* { return o; };
     TypeSchema schema;
+    mutable detail::TypeLookups lookups; // what GetComponent has learnt of the type
 };
 
 class Registry {

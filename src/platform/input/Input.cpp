@@ -74,6 +74,8 @@ void Input::QueueDrag(int fingerId, Vector3 from, Vector3 to, int moves) {
 }
 
 void Input::BeginFrame() {
+    if (touches_.empty() && queued_.empty())
+        return;
     std::erase_if(touches_, [](const Touch& t) { return IsLift(t.phase); });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;

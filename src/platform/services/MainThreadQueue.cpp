@@ -35,9 +35,11 @@ void PostToMain(std::function<void()> fn, std::string origin) {
 namespace MainThreadQueue {
 
 int Drain() {
-    std::vector<Item> batch; // takes no memory on the many frames with nothing posted
+    std::vector<Item> batch;
     {
         std::lock_guard lock(QueueMutex());
+        if (Queue().empty()) // most frames
+            return 0;
         batch.swap(Queue());
     }
     for (auto& item : batch) {

@@ -39,19 +39,30 @@ SchedulerState& S() {
     return state;
 }
 
+// An owner's routines: linked forward oldest first; the first one's back link names the last.
 void LinkToOwner(RoutineEntry& e) {
     RoutineEntry*& first = TimerAccess::First(*e.owner);
-    RoutineEntry*& last = TimerAccess::Last(*e.owner);
+    e.nextOfOwner = nullptr;
+    if (!first) {
+        first = e.prevOfOwner = &e;
+        return;
+    }
+    RoutineEntry* last = first->prevOfOwner;
+    last->nextOfOwner = &e;
     e.prevOfOwner = last;
-    (last ? last->nextOfOwner : first) = &e;
-    last = &e;
+    first->prevOfOwner = &e;
 }
 
 void UnlinkFromOwner(RoutineEntry& e) {
     RoutineEntry*& first = TimerAccess::First(*e.owner);
-    RoutineEntry*& last = TimerAccess::Last(*e.owner);
-    (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : first) = e.nextOfOwner;
-    (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : last) = e.prevOfOwner;
+    if (&e == first) {
+        first = e.nextOfOwner;
+        if (first)
+            first->prevOfOwner = e.prevOfOwner;
+    } else {
+        e.prevOfOwner->nextOfOwner = e.nextOfOwner;
+        (e.nextOfOwner ? e.nextOfOwner : first)->prevOfOwner = e.prevOfOwner;
+    }
     e.prevOfOwner = e.nextOfOwner = nullptr;
 }
 
@@ -228,6 +239,12 @@ void Sweep() {
     s.real.Prune(waits);
 }
 
+// Nothing to resume, poll or free: most frames.
+bool NothingToRun(const SchedulerState& s) {
+    return s.continuations.empty() && s.polled.empty() && s.ended.empty() && !s.endedWhileWalking &&
+           !s.scaled.AnyDue(Time::ClockUs()) && !s.real.AnyDue(Time::RealClockUs());
+}
+
 } // namespace
 
 namespace detail {
@@ -258,6 +275,8 @@ namespace Scheduler {
 
 void RunDueRoutines() {
     auto& s = S();
+    if (NothingToRun(s))
+        return;
     RunContinuations();
     s.walking = true;
     for (const Candidate& c : TakeCandidates()) {
@@ -279,7 +298,7 @@ void KillRoutines(TimerOwner& owner) {
     RoutineEntry* first = TimerAccess::First(owner);
     if (!first)
         return;
-    if (first == TimerAccess::Last(owner))
+    if (!first->nextOfOwner)
         return Stop(*first);
     for (std::uint64_t id : RoutinesOf(owner))
         if (RoutineEntry* e = Running(id))

@@ -28,7 +28,6 @@ private:
     virtual void CallTimedOp(std::string_view opName) = 0;
 
     detail::RoutineEntry* firstRoutine_ = nullptr; // its running routines, oldest first
-    detail::RoutineEntry* lastRoutine_ = nullptr;
     int invokeCount_ = 0;
 };
 

@@ -66,6 +66,12 @@ public:
         hint_ = 0;
     }
 
+    // The place after the key's.
+    [[nodiscard]] std::size_t IndexAfter(std::uint64_t key) const {
+        return static_cast<std::size_t>(std::upper_bound(keys_.begin(), keys_.end(), key) -
+                                        keys_.begin());
+    }
+
     // Holes included: for walks that must not move the items.
     [[nodiscard]] std::vector<Item>& WithHoles() { return items_; }
     [[nodiscard]] const std::vector<Item>& Dense() {

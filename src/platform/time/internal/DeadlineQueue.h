@@ -29,6 +29,11 @@ public:
     // One pushed id no longer waits.
     void Forget() { ++stale_; }
 
+    [[nodiscard]] bool AnyDue(std::int64_t nowUs) const {
+        return (!run_.empty() && run_.front().dueUs <= nowUs) ||
+               (!heap_.empty() && heap_.front().dueUs <= nowUs);
+    }
+
     // Hands every id due by now to take, earliest first; take answers whether the id still waited.
     template <class F> void TakeDue(std::int64_t nowUs, F&& take) {
         while (true) {

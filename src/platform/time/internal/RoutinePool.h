@@ -27,7 +27,7 @@ struct RoutineEntry {
     bool killed = false;
     std::vector<std::uint64_t> waiters; // routines awaiting this one's end
     DeadlineQueue* queuedIn = nullptr;  // while its wait for a time is queued
-    RoutineEntry* prevOfOwner = nullptr;
+    RoutineEntry* prevOfOwner = nullptr; // the first one's names the last
     RoutineEntry* nextOfOwner = nullptr;
 };
 

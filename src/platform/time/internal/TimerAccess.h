@@ -9,7 +9,6 @@ namespace engine::detail {
 // The time layer's reach into an owner's links and units.
 struct TimerAccess {
     static RoutineEntry*& First(TimerOwner& o) { return o.firstRoutine_; }
-    static RoutineEntry*& Last(TimerOwner& o) { return o.lastRoutine_; }
     static RoutineEntry* First(const TimerOwner& o) { return o.firstRoutine_; }
     static int& InvokeCount(TimerOwner& o) { return o.invokeCount_; }
     static bool Run(TimerOwner& o, std::string_view what, const std::function<void()>& unit) {
