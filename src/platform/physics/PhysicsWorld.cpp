@@ -53,6 +53,7 @@ struct Contact {
 // What the narrow phase reads of a collider, gathered once a step.
 struct Part {
     bool present = false; // it takes part
+    std::uint64_t at = 0; // the tree's stamp when it was gathered
     std::uint64_t seq = 0;
     const GameObject* owner = nullptr;
     const Rigidbody* body = nullptr;
@@ -89,6 +90,7 @@ struct State {
     std::vector<int> freeIds;
     // The slots the step looks at: those held, and those that took part last step; ascending.
     std::vector<int> watched;
+    bool pruneWatched = false; // some watched slot may be neither held nor taking part
     std::vector<Rigidbody*> bodies;
     physics::BroadPhase grid;
     // In key order.
@@ -105,6 +107,7 @@ struct State {
     // Bodies that left the world: a cached body is one of those that remain.
     std::uint64_t bodyLosses = 0;
     // Scratch space kept between steps.
+    std::vector<Rigidbody*> integrating;
     std::vector<physics::WorldShape> shapes;
     std::vector<std::uint64_t> shapesMade; // the collider's count when its shape was stored
     std::vector<Part> parts;
@@ -149,12 +152,17 @@ std::shared_ptr<const Recipients> RecipientsOf(const Collider& side, const Rigid
     return out.empty() ? nullptr : std::make_shared<const Recipients>(std::move(out));
 }
 
+// What a collider's body and recipients depend on. Both counts only grow: their sum moves
+// whenever either does.
+std::uint64_t TreeStamp() {
+    return ChangeCount::tree + S().bodyLosses;
+}
+
 // The slot's entry with its body and recipients brought up to date with the tree.
 Entry& Current(int id) {
     State& s = S();
     Entry& e = s.entries[static_cast<std::size_t>(id)];
-    // Both counts only grow: their sum moves whenever either does.
-    const std::uint64_t stamp = ChangeCount::tree + s.bodyLosses;
+    const std::uint64_t stamp = TreeStamp();
     if (e.builtAt != stamp) {
         e.builtAt = stamp;
         e.doomed = OnPendingDestroy(e.collider->gameObject());
@@ -334,7 +342,8 @@ std::vector<Event> TakeContacts(int id) {
 
 void Integrate(float dt) {
     // A copy: bodies do not run game code, but keep the walk safe all the same.
-    std::vector<Rigidbody*> bodies = S().bodies;
+    std::vector<Rigidbody*>& bodies = S().integrating;
+    bodies = S().bodies;
     for (Rigidbody* body : bodies)
         body->Integrate(dt);
 }
@@ -378,6 +387,15 @@ void RefindMoved() {
     std::inplace_merge(s.found.begin(), s.found.begin() + kept, s.found.end(), KeyOrder);
 }
 
+// Neither the tree nor the collider changed since its part was gathered: it takes part, pairs
+// and is shaped as it was.
+bool Stands(const Collider& c, const Part& part, std::uint64_t shapesMade, std::uint64_t stamp) {
+    const auto& state = EngineAccess::State(c);
+    return part.present && part.at == stamp && part.seq == state.seq && !state.destroyPending &&
+           c.gameObject().activeInHierarchy() && c.isTrigger == part.trigger &&
+           PhysicsWorld::ShapeKept(c, shapesMade);
+}
+
 // Fills s.found with the overlapping pairs that make contacts, in contact order.
 void FindContacts() {
     State& s = S();
@@ -390,14 +408,18 @@ void FindContacts() {
         s.movedIds.push_back(static_cast<int>(id));
     };
     // A slot that is neither held nor took part has nothing to do; it stops being watched.
-    std::erase_if(s.watched, [&](int slot) {
-        const auto id = static_cast<std::size_t>(slot);
-        return !s.entries[id].collider && !s.parts[id].present;
-    });
+    if (std::exchange(s.pruneWatched, false))
+        std::erase_if(s.watched, [&](int slot) {
+            const auto id = static_cast<std::size_t>(slot);
+            return !s.entries[id].collider && !s.parts[id].present;
+        });
+    const std::uint64_t stamp = TreeStamp();
     for (int slot : s.watched) {
         const auto id = static_cast<std::size_t>(slot);
         Collider* c = s.entries[id].collider;
         Part& part = s.parts[id];
+        if (c && Stands(*c, part, s.shapesMade[id], stamp))
+            continue;
         // As TakesPart, with the entry brought up to date once.
         const Entry* current =
             c && !EngineAccess::State(*c).destroyPending && c->gameObject().activeInHierarchy()
@@ -408,11 +430,12 @@ void FindContacts() {
                 s.grid.Remove(static_cast<int>(id));
                 move(id);
                 part = Part{};
+                s.pruneWatched = s.pruneWatched || !c;
             }
             continue;
         }
-        const Part now{true,         EngineAccess::State(*c).seq,   &c->gameObject(), current->body,
-                       c->isTrigger, current->recipients != nullptr};
+        const Part now{true,          stamp,        EngineAccess::State(*c).seq,   &c->gameObject(),
+                       current->body, c->isTrigger, current->recipients != nullptr};
         const physics::WorldShape& shape = c->WorldShape();
         // A kept shape is the one seen last step, unless the slot changed hands.
         const bool remade = std::exchange(s.shapesMade[id], PhysicsWorld::ShapesMade(*c)) !=
@@ -494,6 +517,10 @@ std::uint64_t PhysicsWorld::ShapesMade(const Collider& c) {
     return c.shapesMade_;
 }
 
+bool PhysicsWorld::ShapeKept(const Collider& c, std::uint64_t made) {
+    return c.shapesMade_ == made && c.ShapeStands();
+}
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.physicsId_ >= 0)
         return;
@@ -535,6 +562,7 @@ void PhysicsWorld::Release(Collider& c) {
     s.grid.Remove(c.physicsId_);
     s.entries[static_cast<std::size_t>(c.physicsId_)] = Entry{};
     s.freeIds.push_back(c.physicsId_);
+    s.pruneWatched = true;
     c.physicsId_ = -1;
 }
 
