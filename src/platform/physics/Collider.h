@@ -41,7 +41,7 @@ private:
     friend class PhysicsWorld;
     // Nothing the kept shape was made from changed: WorldShape would return it as it is.
     [[nodiscard]] bool ShapeStands() const {
-        return shapeKept_ && gameObject().transform().poseCount() == shapePose_ &&
+        return gameObject().transform().poseCount() == shapePose_ && shapeKept_ &&
                Same(center, shapeInputs_.center) && Same(Extent(), shapeInputs_.extent);
     }
     // Bit for bit.

@@ -100,6 +100,7 @@ struct State {
     // Contacts unlinked so far, and the count when this step's dispatch began: while they are
     // equal every contact of the step's events still stands.
     std::uint64_t unlinks = 0;
+    std::uint64_t unlinksAtMerge = 0; // while it equals `unlinks`, the contacts are the merge's
     std::uint64_t unlinksAtDispatch = 0;
     // The tree's change count when this step's dispatch began: while it stands too, every side of
     // the step's enters and stays still takes part.
@@ -158,17 +159,19 @@ std::uint64_t TreeStamp() {
     return ChangeCount::tree + S().bodyLosses;
 }
 
+// Gathers what the entry's contacts reach as the tree stands at `stamp`.
+void Rebuild(Entry& e, std::uint64_t stamp) {
+    e.builtAt = stamp;
+    e.doomed = OnPendingDestroy(e.collider->gameObject());
+    e.body = e.collider->attachedRigidbody();
+    e.recipients = RecipientsOf(*e.collider, e.body);
+}
+
 // The slot's entry with its body and recipients brought up to date with the tree.
 Entry& Current(int id) {
-    State& s = S();
-    Entry& e = s.entries[static_cast<std::size_t>(id)];
-    const std::uint64_t stamp = TreeStamp();
-    if (e.builtAt != stamp) {
-        e.builtAt = stamp;
-        e.doomed = OnPendingDestroy(e.collider->gameObject());
-        e.body = e.collider->attachedRigidbody();
-        e.recipients = RecipientsOf(*e.collider, e.body);
-    }
+    Entry& e = S().entries[static_cast<std::size_t>(id)];
+    if (const std::uint64_t stamp = TreeStamp(); e.builtAt != stamp)
+        Rebuild(e, stamp);
     return e;
 }
 
@@ -391,13 +394,15 @@ void RefindMoved() {
 // and is shaped as it was.
 bool Stands(const Collider& c, const Part& part, std::uint64_t shapesMade, std::uint64_t stamp) {
     const auto& state = EngineAccess::State(c);
-    return part.present && part.at == stamp && part.seq == state.seq && !state.destroyPending &&
-           c.gameObject().activeInHierarchy() && c.isTrigger == part.trigger &&
-           PhysicsWorld::ShapeKept(c, shapesMade);
+    // The shape first: a collider that moved fails at once.
+    return part.present && PhysicsWorld::ShapeKept(c, shapesMade) && part.at == stamp &&
+           part.seq == state.seq && !state.destroyPending && c.gameObject().activeInHierarchy() &&
+           c.isTrigger == part.trigger;
 }
 
-// Fills s.found with the overlapping pairs that make contacts, in contact order.
-void FindContacts() {
+// Fills s.found with the overlapping pairs that make contacts, in contact order; false when they
+// are last step's.
+bool FindContacts() {
     State& s = S();
     s.shapes.resize(s.entries.size());
     s.parts.resize(s.entries.size());
@@ -449,7 +454,7 @@ void FindContacts() {
     }
     // A world at rest pairs as it did.
     if (s.foundCurrent && s.movedIds.empty())
-        return;
+        return false;
     // When most moved, walking the whole grid is cheaper than asking for each mover.
     if (s.foundCurrent && s.movedIds.size() * 2 <= s.entries.size()) {
         RefindMoved();
@@ -465,6 +470,7 @@ void FindContacts() {
     for (int id : s.movedIds)
         s.moved[static_cast<std::size_t>(id)] = false;
     s.movedIds.clear();
+    return true;
 }
 
 Collider& ColliderAt(int id) {
@@ -475,6 +481,7 @@ Collider& ColliderAt(int id) {
 // changed (a trigger turned solid) leaves by its old kind just before it enters by the new one.
 void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Event>& exits) {
     State& s = S();
+    stays.reserve(s.found.size());
     std::vector<Contact>& merged = s.merged;
     merged.clear();
     auto old = s.contacts.begin();
@@ -505,6 +512,20 @@ void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Ev
     }
     passBefore(nullptr);
     std::swap(s.contacts, merged);
+    s.unlinksAtMerge = s.unlinks;
+}
+
+// The pairs are last merge's and none of its contacts ended since: each one stays.
+bool StaysAsItWas() {
+    const State& s = S();
+    return s.unlinks == s.unlinksAtMerge;
+}
+
+void StayAll(std::vector<Event>& stays) {
+    const std::vector<Contact>& contacts = S().contacts;
+    stays.reserve(contacts.size());
+    for (const Contact& c : contacts)
+        stays.push_back(EventOf(Phase::Stay, c));
 }
 
 } // namespace
@@ -587,9 +608,12 @@ void PhysicsWorld::Forget(Rigidbody& body) {
 
 void PhysicsWorld::Step(float dt) {
     Integrate(dt);
-    FindContacts();
+    const bool paired = FindContacts();
     std::vector<Event> enters, stays, exits;
-    Merge(enters, stays, exits);
+    if (!paired && StaysAsItWas())
+        StayAll(stays);
+    else
+        Merge(enters, stays, exits);
     State& s = S();
     // A step run from inside a handler leaves the outer dispatch checking every contact.
     const std::uint64_t outerUnlinks = s.unlinksAtDispatch, outerTree = s.treeAtDispatch;
