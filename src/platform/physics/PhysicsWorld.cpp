@@ -390,14 +390,12 @@ void RefindMoved() {
     std::inplace_merge(s.found.begin(), s.found.begin() + kept, s.found.end(), KeyOrder);
 }
 
-// Neither the tree nor the collider changed since its part was gathered: it takes part, pairs
-// and is shaped as it was.
-bool Stands(const Collider& c, const Part& part, std::uint64_t shapesMade, std::uint64_t stamp) {
+// Neither the tree nor the collider's state changed since its part was gathered: it takes part
+// and pairs as it did.
+bool PartStands(const Collider& c, const Part& part, std::uint64_t stamp) {
     const auto& state = EngineAccess::State(c);
-    // The shape first: a collider that moved fails at once.
-    return part.present && PhysicsWorld::ShapeKept(c, shapesMade) && part.at == stamp &&
-           part.seq == state.seq && !state.destroyPending && c.gameObject().activeInHierarchy() &&
-           c.isTrigger == part.trigger;
+    return part.present && part.at == stamp && part.seq == state.seq && !state.destroyPending &&
+           c.gameObject().activeInHierarchy() && c.isTrigger == part.trigger;
 }
 
 // Fills s.found with the overlapping pairs that make contacts, in contact order; false when they
@@ -423,34 +421,39 @@ bool FindContacts() {
         const auto id = static_cast<std::size_t>(slot);
         Collider* c = s.entries[id].collider;
         Part& part = s.parts[id];
-        if (c && Stands(*c, part, s.shapesMade[id], stamp))
+        bool pairsAsBefore = c && PartStands(*c, part, stamp);
+        if (pairsAsBefore && PhysicsWorld::ShapeKept(*c, s.shapesMade[id]))
             continue;
-        // As TakesPart, with the entry brought up to date once.
-        const Entry* current =
-            c && !EngineAccess::State(*c).destroyPending && c->gameObject().activeInHierarchy()
-                ? &Current(static_cast<int>(id))
-                : nullptr;
-        if (!current || current->doomed) {
-            if (part.present) {
-                s.grid.Remove(static_cast<int>(id));
-                move(id);
-                part = Part{};
-                s.pruneWatched = s.pruneWatched || !c;
+        if (!pairsAsBefore) {
+            // As TakesPart, with the entry brought up to date once.
+            const Entry* current =
+                c && !EngineAccess::State(*c).destroyPending && c->gameObject().activeInHierarchy()
+                    ? &Current(static_cast<int>(id))
+                    : nullptr;
+            if (!current || current->doomed) {
+                if (part.present) {
+                    s.grid.Remove(static_cast<int>(id));
+                    move(id);
+                    part = Part{};
+                    s.pruneWatched = s.pruneWatched || !c;
+                }
+                continue;
             }
-            continue;
+            const Part now{
+                true,          stamp,        EngineAccess::State(*c).seq,   &c->gameObject(),
+                current->body, c->isTrigger, current->recipients != nullptr};
+            pairsAsBefore = now.PairsAs(part);
+            part = now;
         }
-        const Part now{true,          stamp,        EngineAccess::State(*c).seq,   &c->gameObject(),
-                       current->body, c->isTrigger, current->recipients != nullptr};
         const physics::WorldShape& shape = c->WorldShape();
         // A kept shape is the one seen last step, unless the slot changed hands.
         const bool remade = std::exchange(s.shapesMade[id], PhysicsWorld::ShapesMade(*c)) !=
                             PhysicsWorld::ShapesMade(*c);
-        if (!now.PairsAs(part) || (remade && !(shape == s.shapes[id]))) {
+        if (!pairsAsBefore || (remade && !(shape == s.shapes[id]))) {
             move(id);
             s.shapes[id] = shape;
             s.grid.Set(static_cast<int>(id), shape.Bounds());
         }
-        part = now;
     }
     // A world at rest pairs as it did.
     if (s.foundCurrent && s.movedIds.empty())
