@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace engine;
 using namespace engine::physics_test;
 using ::testing::ElementsAre;
@@ -455,6 +457,112 @@ TEST_F(ContactTest, ContactEndedMidStepIsSkippedAndStillExits) {
         world.StepFrames(1);
         EXPECT_THAT(Take(), ElementsAre("A.TriggerStay(B)", "B.TriggerStay(A)")) << c.how;
         EXPECT_EQ(Physics::ContactCount(), 1) << c.how;
+    }
+}
+
+// A world that stood still for a step, then changed without its colliders moving, pairs as a
+// world built in the changed state.
+TEST_F(ContactTest, ChangeWithoutMovingPairsAsAFreshWorld) {
+    struct Scene {
+        GameObject *wall, *car, *rack, *post, *gate, *kerb, *ball, *spare;
+    };
+    const auto build = [&] {
+        Scene s{};
+        s.wall = &Box("Wall", {0, 0, 0});
+        s.car = &Box("Car", {0.6f, 0, 0}, Vector3::one(), false, Body::Kinematic);
+        s.rack = &CreateGameObject("Rack");
+        s.post = &Box("Post", {1.5f, 0, 0});
+        s.post->transform().SetParent(&s.rack->transform());
+        s.gate = &Box("Gate", {3, 0, 0}, Vector3::one(), true);
+        s.kerb = &Box("Kerb", {-0.6f, 0, 0});
+        s.ball = &CreateGameObject("Ball");
+        s.ball->transform().SetPosition({-3, 0, 0});
+        s.ball->AddComponent<SphereCollider>();
+        s.ball->AddComponent<ContactProbe>();
+        s.spare = &Box("Spare", {0, 0, 0.5f}, Vector3::one(), true);
+        s.spare->GetComponent<BoxCollider>()->SetEnabled(false);
+        return s;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+    };
+    const Case cases[] = {
+        {"object re-activated",
+         [](Scene& s) {
+             s.wall->SetActive(false);
+             s.wall->SetActive(true);
+         }},
+        {"collider re-enabled",
+         [](Scene& s) {
+             s.car->GetComponent<BoxCollider>()->SetEnabled(false);
+             s.car->GetComponent<BoxCollider>()->SetEnabled(true);
+         }},
+        {"slot handed to another collider",
+         [](Scene& s) {
+             s.gate->GetComponent<BoxCollider>()->SetEnabled(false);
+             s.spare->GetComponent<BoxCollider>()->SetEnabled(true);
+             // Its first shape, made before the step looks, counts as many as the old one's.
+             (void)Physics::Raycast({0, 5, 0}, {0, -1, 0});
+         }},
+        {"re-parented under the body",
+         [](Scene& s) { s.post->transform().SetParent(&s.car->transform()); }},
+        {"ancestor scaled",
+         [](Scene& s) {
+             s.rack->transform().SetLocalScale({2, 1, 1});
+         }},
+        {"center changed",
+         [](Scene& s) {
+             s.gate->GetComponent<BoxCollider>()->center = {-2.4f, 0, 0};
+         }},
+        {"size changed",
+         [](Scene& s) {
+             s.gate->GetComponent<BoxCollider>()->size = {6, 1, 1};
+         }},
+        {"radius changed", [](Scene& s) { s.ball->GetComponent<SphereCollider>()->radius = 3; }},
+        {"trigger flipped",
+         [](Scene& s) { s.wall->GetComponent<BoxCollider>()->isTrigger = true; }},
+        {"body added", [](Scene& s) { s.kerb->AddComponent<Rigidbody>().isKinematic = true; }},
+        {"body removed", [](Scene& s) { Destroy(s.car->GetComponent<Rigidbody>()); }},
+        {"ancestor doomed", [](Scene& s) { Destroy(s.rack); }},
+        {"moved, then seen by a ray cast",
+         [](Scene& s) {
+             s.gate->transform().SetPosition({0.6f, 0, 0});
+             (void)Physics::Raycast({0.6f, 5, 0}, {0, -1, 0});
+         }},
+    };
+    // The pairs touching after a step, whether they began in it or went on.
+    const auto touching = [&] {
+        std::vector<std::string> out;
+        for (std::string e : Take()) {
+            for (const char* phase : {"Enter", "Stay"})
+                if (auto at = e.find(phase); at != std::string::npos)
+                    e.erase(at, std::string(phase).size());
+            if (e.find("Exit") == std::string::npos)
+                out.push_back(e);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> seen[2];
+        int contacts[2];
+        for (bool fresh : {false, true}) {
+            engine::testing::World::ResetStatics();
+            Scene s = build();
+            if (!fresh) {
+                world.StepFrames(1);
+                Take();
+            }
+            c.apply(s);
+            world.StepFrames(1);
+            seen[fresh] = touching();
+            world.StepFrames(1);
+            EXPECT_EQ(touching(), seen[fresh]) << c.change << (fresh ? ", fresh" : "");
+            contacts[fresh] = Physics::ContactCount();
+        }
+        EXPECT_EQ(seen[0], seen[1]) << c.change;
+        EXPECT_EQ(contacts[0], contacts[1]) << c.change;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/physics/BroadPhase.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine::physics {
 
@@ -9,8 +8,12 @@ namespace {
 // Cell coordinates stay well inside int range; farther boxes share the edge cells.
 constexpr float kMaxCell = 1.0e8f;
 
+// The floor of the clamped quotient: the bounds are whole numbers, and between them truncation is
+// exact, so it only needs a step down for negative fractions.
 int CellCoord(float v) {
-    return static_cast<int>(std::clamp(std::floor(v / BroadPhase::kCellSize), -kMaxCell, kMaxCell));
+    const float q = std::clamp(v / BroadPhase::kCellSize, -kMaxCell, kMaxCell);
+    const int whole = static_cast<int>(q);
+    return q < static_cast<float>(whole) ? whole - 1 : whole;
 }
 } // namespace
 

@@ -8,14 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-bool Same(const Vector3& a, const Vector3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-} // namespace
-
 void Collider::Describe(Schema<Collider>& s) {
     s.Field("isTrigger", &Collider::isTrigger);
     s.Field("center", &Collider::center);
@@ -33,14 +25,11 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 const physics::WorldShape& Collider::WorldShape() const {
-    const Transform& t = transform();
-    const Vector3 extent = Extent();
-    const std::uint64_t pose = t.poseCount();
-    if (shapeKept_ && pose == shapePose_ && Same(center, shapeInputs_.center) &&
-        Same(extent, shapeInputs_.extent))
+    if (ShapeStands())
         return shape_;
-    shapePose_ = pose;
-    const ShapeInputs now{t.position(), t.rotation(), t.lossyScale(), center, extent};
+    const Transform& t = transform();
+    shapePose_ = t.poseCount();
+    const ShapeInputs now{t.position(), t.rotation(), t.lossyScale(), center, Extent()};
     if (shapeKept_ && std::memcmp(&now, &shapeInputs_, sizeof now) == 0)
         return shape_;
     shapeInputs_ = now;

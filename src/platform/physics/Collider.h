@@ -3,6 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Geometry.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 template <class T> class Schema;
@@ -36,6 +39,16 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Nothing the kept shape was made from changed: WorldShape would return it as it is.
+    [[nodiscard]] bool ShapeStands() const {
+        return gameObject().transform().poseCount() == shapePose_ && shapeKept_ &&
+               Same(center, shapeInputs_.center) && Same(Extent(), shapeInputs_.extent);
+    }
+    // Bit for bit.
+    [[nodiscard]] static bool Same(const Vector3& a, const Vector3& b) {
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+    }
     // What the kept shape was made from, compared bit for bit.
     struct ShapeInputs {
         Vector3 position;

@@ -53,6 +53,7 @@ struct Contact {
 // What the narrow phase reads of a collider, gathered once a step.
 struct Part {
     bool present = false; // it takes part
+    std::uint64_t at = 0; // the tree's stamp when it was gathered
     std::uint64_t seq = 0;
     const GameObject* owner = nullptr;
     const Rigidbody* body = nullptr;
@@ -89,6 +90,7 @@ struct State {
     std::vector<int> freeIds;
     // The slots the step looks at: those held, and those that took part last step; ascending.
     std::vector<int> watched;
+    bool pruneWatched = false; // some watched slot may be neither held nor taking part
     std::vector<Rigidbody*> bodies;
     physics::BroadPhase grid;
     // In key order.
@@ -98,6 +100,7 @@ struct State {
     // Contacts unlinked so far, and the count when this step's dispatch began: while they are
     // equal every contact of the step's events still stands.
     std::uint64_t unlinks = 0;
+    std::uint64_t unlinksAtMerge = 0; // while it equals `unlinks`, the contacts are the merge's
     std::uint64_t unlinksAtDispatch = 0;
     // The tree's change count when this step's dispatch began: while it stands too, every side of
     // the step's enters and stays still takes part.
@@ -105,6 +108,7 @@ struct State {
     // Bodies that left the world: a cached body is one of those that remain.
     std::uint64_t bodyLosses = 0;
     // Scratch space kept between steps.
+    std::vector<Rigidbody*> integrating;
     std::vector<physics::WorldShape> shapes;
     std::vector<std::uint64_t> shapesMade; // the collider's count when its shape was stored
     std::vector<Part> parts;
@@ -149,18 +153,25 @@ std::shared_ptr<const Recipients> RecipientsOf(const Collider& side, const Rigid
     return out.empty() ? nullptr : std::make_shared<const Recipients>(std::move(out));
 }
 
+// What a collider's body and recipients depend on. Both counts only grow: their sum moves
+// whenever either does.
+std::uint64_t TreeStamp() {
+    return ChangeCount::tree + S().bodyLosses;
+}
+
+// Gathers what the entry's contacts reach as the tree stands at `stamp`.
+void Rebuild(Entry& e, std::uint64_t stamp) {
+    e.builtAt = stamp;
+    e.doomed = OnPendingDestroy(e.collider->gameObject());
+    e.body = e.collider->attachedRigidbody();
+    e.recipients = RecipientsOf(*e.collider, e.body);
+}
+
 // The slot's entry with its body and recipients brought up to date with the tree.
 Entry& Current(int id) {
-    State& s = S();
-    Entry& e = s.entries[static_cast<std::size_t>(id)];
-    // Both counts only grow: their sum moves whenever either does.
-    const std::uint64_t stamp = ChangeCount::tree + s.bodyLosses;
-    if (e.builtAt != stamp) {
-        e.builtAt = stamp;
-        e.doomed = OnPendingDestroy(e.collider->gameObject());
-        e.body = e.collider->attachedRigidbody();
-        e.recipients = RecipientsOf(*e.collider, e.body);
-    }
+    Entry& e = S().entries[static_cast<std::size_t>(id)];
+    if (const std::uint64_t stamp = TreeStamp(); e.builtAt != stamp)
+        Rebuild(e, stamp);
     return e;
 }
 
@@ -334,7 +345,8 @@ std::vector<Event> TakeContacts(int id) {
 
 void Integrate(float dt) {
     // A copy: bodies do not run game code, but keep the walk safe all the same.
-    std::vector<Rigidbody*> bodies = S().bodies;
+    std::vector<Rigidbody*>& bodies = S().integrating;
+    bodies = S().bodies;
     for (Rigidbody* body : bodies)
         body->Integrate(dt);
 }
@@ -378,8 +390,17 @@ void RefindMoved() {
     std::inplace_merge(s.found.begin(), s.found.begin() + kept, s.found.end(), KeyOrder);
 }
 
-// Fills s.found with the overlapping pairs that make contacts, in contact order.
-void FindContacts() {
+// Neither the tree nor the collider's state changed since its part was gathered: it takes part
+// and pairs as it did.
+bool PartStands(const Collider& c, const Part& part, std::uint64_t stamp) {
+    const auto& state = EngineAccess::State(c);
+    return part.present && part.at == stamp && part.seq == state.seq && !state.destroyPending &&
+           c.gameObject().activeInHierarchy() && c.isTrigger == part.trigger;
+}
+
+// Fills s.found with the overlapping pairs that make contacts, in contact order; false when they
+// are last step's.
+bool FindContacts() {
     State& s = S();
     s.shapes.resize(s.entries.size());
     s.parts.resize(s.entries.size());
@@ -390,43 +411,53 @@ void FindContacts() {
         s.movedIds.push_back(static_cast<int>(id));
     };
     // A slot that is neither held nor took part has nothing to do; it stops being watched.
-    std::erase_if(s.watched, [&](int slot) {
-        const auto id = static_cast<std::size_t>(slot);
-        return !s.entries[id].collider && !s.parts[id].present;
-    });
+    if (std::exchange(s.pruneWatched, false))
+        std::erase_if(s.watched, [&](int slot) {
+            const auto id = static_cast<std::size_t>(slot);
+            return !s.entries[id].collider && !s.parts[id].present;
+        });
+    const std::uint64_t stamp = TreeStamp();
     for (int slot : s.watched) {
         const auto id = static_cast<std::size_t>(slot);
         Collider* c = s.entries[id].collider;
         Part& part = s.parts[id];
-        // As TakesPart, with the entry brought up to date once.
-        const Entry* current =
-            c && !EngineAccess::State(*c).destroyPending && c->gameObject().activeInHierarchy()
-                ? &Current(static_cast<int>(id))
-                : nullptr;
-        if (!current || current->doomed) {
-            if (part.present) {
-                s.grid.Remove(static_cast<int>(id));
-                move(id);
-                part = Part{};
-            }
+        bool pairsAsBefore = c && PartStands(*c, part, stamp);
+        if (pairsAsBefore && PhysicsWorld::ShapeKept(*c, s.shapesMade[id]))
             continue;
+        if (!pairsAsBefore) {
+            // As TakesPart, with the entry brought up to date once.
+            const Entry* current =
+                c && !EngineAccess::State(*c).destroyPending && c->gameObject().activeInHierarchy()
+                    ? &Current(static_cast<int>(id))
+                    : nullptr;
+            if (!current || current->doomed) {
+                if (part.present) {
+                    s.grid.Remove(static_cast<int>(id));
+                    move(id);
+                    part = Part{};
+                    s.pruneWatched = s.pruneWatched || !c;
+                }
+                continue;
+            }
+            const Part now{
+                true,          stamp,        EngineAccess::State(*c).seq,   &c->gameObject(),
+                current->body, c->isTrigger, current->recipients != nullptr};
+            pairsAsBefore = now.PairsAs(part);
+            part = now;
         }
-        const Part now{true,         EngineAccess::State(*c).seq,   &c->gameObject(), current->body,
-                       c->isTrigger, current->recipients != nullptr};
         const physics::WorldShape& shape = c->WorldShape();
         // A kept shape is the one seen last step, unless the slot changed hands.
         const bool remade = std::exchange(s.shapesMade[id], PhysicsWorld::ShapesMade(*c)) !=
                             PhysicsWorld::ShapesMade(*c);
-        if (!now.PairsAs(part) || (remade && !(shape == s.shapes[id]))) {
+        if (!pairsAsBefore || (remade && !(shape == s.shapes[id]))) {
             move(id);
             s.shapes[id] = shape;
             s.grid.Set(static_cast<int>(id), shape.Bounds());
         }
-        part = now;
     }
     // A world at rest pairs as it did.
     if (s.foundCurrent && s.movedIds.empty())
-        return;
+        return false;
     // When most moved, walking the whole grid is cheaper than asking for each mover.
     if (s.foundCurrent && s.movedIds.size() * 2 <= s.entries.size()) {
         RefindMoved();
@@ -442,6 +473,7 @@ void FindContacts() {
     for (int id : s.movedIds)
         s.moved[static_cast<std::size_t>(id)] = false;
     s.movedIds.clear();
+    return true;
 }
 
 Collider& ColliderAt(int id) {
@@ -452,6 +484,7 @@ Collider& ColliderAt(int id) {
 // changed (a trigger turned solid) leaves by its old kind just before it enters by the new one.
 void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Event>& exits) {
     State& s = S();
+    stays.reserve(s.found.size());
     std::vector<Contact>& merged = s.merged;
     merged.clear();
     auto old = s.contacts.begin();
@@ -482,6 +515,20 @@ void Merge(std::vector<Event>& enters, std::vector<Event>& stays, std::vector<Ev
     }
     passBefore(nullptr);
     std::swap(s.contacts, merged);
+    s.unlinksAtMerge = s.unlinks;
+}
+
+// The pairs are last merge's and none of its contacts ended since: each one stays.
+bool StaysAsItWas() {
+    const State& s = S();
+    return s.unlinks == s.unlinksAtMerge;
+}
+
+void StayAll(std::vector<Event>& stays) {
+    const std::vector<Contact>& contacts = S().contacts;
+    stays.reserve(contacts.size());
+    for (const Contact& c : contacts)
+        stays.push_back(EventOf(Phase::Stay, c));
 }
 
 } // namespace
@@ -492,6 +539,10 @@ int PhysicsWorld::SlotOf(const Collider& c) {
 
 std::uint64_t PhysicsWorld::ShapesMade(const Collider& c) {
     return c.shapesMade_;
+}
+
+bool PhysicsWorld::ShapeKept(const Collider& c, std::uint64_t made) {
+    return c.shapesMade_ == made && c.ShapeStands();
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -535,6 +586,7 @@ void PhysicsWorld::Release(Collider& c) {
     s.grid.Remove(c.physicsId_);
     s.entries[static_cast<std::size_t>(c.physicsId_)] = Entry{};
     s.freeIds.push_back(c.physicsId_);
+    s.pruneWatched = true;
     c.physicsId_ = -1;
 }
 
@@ -559,9 +611,12 @@ void PhysicsWorld::Forget(Rigidbody& body) {
 
 void PhysicsWorld::Step(float dt) {
     Integrate(dt);
-    FindContacts();
+    const bool paired = FindContacts();
     std::vector<Event> enters, stays, exits;
-    Merge(enters, stays, exits);
+    if (!paired && StaysAsItWas())
+        StayAll(stays);
+    else
+        Merge(enters, stays, exits);
     State& s = S();
     // A step run from inside a handler leaves the outer dispatch checking every contact.
     const std::uint64_t outerUnlinks = s.unlinksAtDispatch, outerTree = s.treeAtDispatch;

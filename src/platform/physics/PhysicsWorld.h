@@ -33,6 +33,9 @@ public:
     [[nodiscard]] static int SlotOf(const Collider& c);
     // How many shapes the collider has computed: while it stands, its shape is the same.
     [[nodiscard]] static std::uint64_t ShapesMade(const Collider& c);
+    // Its shape is the one it had made when `made` shapes were made, and nothing that shapes it
+    // changed since.
+    [[nodiscard]] static bool ShapeKept(const Collider& c, std::uint64_t made);
 
 private:
     static void Release(Collider& c);
