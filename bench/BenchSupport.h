@@ -3,6 +3,7 @@
 #include "GameRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/services/Analytics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,9 @@ inline void FreshGameWorld() {
     (void)registered;
     FreshWorld();
     engine::Log::SetKeepEntries(false);
+    // As the game keeps its analytics log beside its store: never in the user's own folder.
+    engine::Analytics::SetLogPath(std::filesystem::temp_directory_path() /
+                                  "farmgame-bench-analytics.jsonl");
 }
 
 // Seconds per unit of work in one iteration, shown in Google Benchmark's counter column.

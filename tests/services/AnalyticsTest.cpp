@@ -92,6 +92,36 @@ TEST_F(AnalyticsTest, UnwritableLogIsReportedWithItsPath) {
     EXPECT_EQ(Log::Entries()[1].message, "Analytics event: MainMenu_Enter");
 }
 
+int LineCount(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    return lines;
+}
+
+// The log is kept open between events: each event still lands in the file its path names then,
+// and a path that could not be written is tried again at the next event.
+TEST_F(AnalyticsTest, EachEventGoesToTheLogItsPathNamesThen) {
+    const auto first = dir_ / "first.jsonl", second = dir_ / "second.jsonl";
+    Analytics::SetLogPath(first);
+    Analytics::LogEvent("One");
+    Analytics::SetLogPath(second);
+    Analytics::LogEvent("Two");
+    Analytics::SetLogPath(first);
+    Analytics::LogEvent("Three");
+    EXPECT_EQ(LineCount(first), 2);
+    EXPECT_EQ(LineCount(second), 1);
+
+    const auto blocked = dir_ / "blocked";
+    std::filesystem::create_directories(blocked / "inside");
+    Analytics::SetLogPath(blocked);
+    Analytics::LogEvent("Refused");
+    std::filesystem::remove_all(blocked);
+    Analytics::LogEvent("Written");
+    EXPECT_EQ(LineCount(blocked), 1);
+}
+
 TEST_F(AnalyticsTest, DefaultPathIsInTheUserDataDirectory) {
     {
         ScopedEnv xdg("XDG_DATA_HOME", "/data/home");

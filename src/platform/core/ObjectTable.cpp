@@ -44,6 +44,16 @@ bool Older(const GameObject* a, const GameObject* b) {
     return A::State(*a).seq < A::State(*b).seq;
 }
 
+// A tag's list is read through TagList, which closes its holes; this closes those of a list that
+// nobody reads ("Untagged" holds most objects) before it grows by the objects that left it.
+void LinkTag(GameObject& go) {
+    auto& state = A::State(go);
+    state.tagList = &T().tags[go.tag()];
+    if (state.tagList->Sparse())
+        state.tagList->Compact();
+    state.tagList->Add(state.seq, &go);
+}
+
 void LinkRoot(GameObject& go) {
     auto& t = T();
     A::State(go).rootKey = t.nextRootKey++;
@@ -64,8 +74,7 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     state.dormant = dormant;
     state.ownedIndex = t.owned.size();
     t.owned.push_back(std::move(owned));
-    state.tagList = &t.tags[go.tag()];
-    state.tagList->Add(state.seq, &go);
+    LinkTag(go);
     if (parent) {
         A::Children(*parent).push_back(&go.transform());
         A::SetParentLink(go.transform(), parent);
@@ -96,8 +105,7 @@ void AddRoot(GameObject& root) {
 void OnTagChanged(GameObject& go) {
     auto& state = A::State(go);
     state.tagList->Remove(state.seq);
-    state.tagList = &T().tags[go.tag()];
-    state.tagList->Add(state.seq, &go);
+    LinkTag(go);
 }
 
 const std::vector<GameObject*>* TagList(std::string_view tag) {

@@ -25,6 +25,32 @@ std::optional<std::filesystem::path>& PathOverride() {
     return path;
 }
 
+// The log stays open between events: opening and closing it for each cost more than the rest of
+// the frame that logged it.
+struct OpenLog {
+    std::filesystem::path path;
+    std::ofstream out;
+};
+
+OpenLog& Open() {
+    static OpenLog log;
+    return log;
+}
+
+std::ofstream& StreamTo(const std::filesystem::path& path) {
+    OpenLog& log = Open();
+    if (log.out.is_open() && log.path == path)
+        return log.out;
+    log.out.close();
+    log.out.clear();
+    std::error_code ec;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
+    log.out.open(path, std::ios::app);
+    log.path = path;
+    return log.out;
+}
+
 } // namespace
 
 void Analytics::LogEvent(std::string_view name) {
@@ -34,16 +60,15 @@ void Analytics::LogEvent(std::string_view name) {
     }
     nlohmann::json line = {{"event", name}, {"gameTimeUs", Time::ClockUs()}};
     auto path = LogPath();
-    std::error_code ec;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::app);
+    std::ofstream& out = StreamTo(path);
     if (out)
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
-    if (!out)
+    if (!out) {
         Debug::LogWarning("Analytics log " + path.string() +
                           " cannot be written: " + std::strerror(errno));
+        Open().out.close(); // the next event tries again
+    }
     Debug::Log("Analytics event: " + std::string(name));
 }
 
@@ -65,6 +90,7 @@ std::filesystem::path Analytics::LogPathBeside(const std::filesystem::path& stor
 
 void Analytics::Reset() {
     PathOverride().reset();
+    Open().out.close();
 }
 
 } // namespace engine
