@@ -35,7 +35,7 @@ struct TypeLookups {
 struct ComponentState {
     const TypeInfo* type = nullptr;
     TypeLookups* lookups = nullptr; // its type's, reachable where TypeInfo is not defined
-    std::uint64_t seq = 0; // creation order
+    std::uint64_t seq = 0;          // creation order
     bool awoken = false;
     bool started = false;
     bool enableSent = false; // the enable handler ran and no disable handler since

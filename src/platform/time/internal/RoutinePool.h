@@ -25,8 +25,8 @@ struct RoutineEntry {
     bool running = false;
     bool finished = false;
     bool killed = false;
-    std::vector<std::uint64_t> waiters; // routines awaiting this one's end
-    DeadlineQueue* queuedIn = nullptr;  // while its wait for a time is queued
+    std::vector<std::uint64_t> waiters;  // routines awaiting this one's end
+    DeadlineQueue* queuedIn = nullptr;   // while its wait for a time is queued
     RoutineEntry* prevOfOwner = nullptr; // the first one's names the last
     RoutineEntry* nextOfOwner = nullptr;
 };
