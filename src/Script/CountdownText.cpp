@@ -1,5 +1,7 @@
 #include "Script/CountdownText.h"
 
+#include "platform/core/LastResult.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -33,14 +35,12 @@ std::string TwoDigits(int n) {
 
 // A label shows the same second for many frames in a row: its text is built once for it.
 const std::string& Text(int minutes, int seconds) {
-    static int shownMinutes = 0, shownSeconds = 0;
-    static std::string shown = "00:00";
-    if (minutes != shownMinutes || seconds != shownSeconds) {
-        shown = TwoDigits(minutes) + ":" + TwoDigits(seconds);
-        shownMinutes = minutes;
-        shownSeconds = seconds;
-    }
-    return shown;
+    struct Shown {
+        int minutes, seconds;
+    };
+    static engine::LastResult<Shown, std::string> text;
+    return text.Get(Shown{minutes, seconds},
+                    [&] { return TwoDigits(minutes) + ":" + TwoDigits(seconds); });
 }
 
 } // namespace

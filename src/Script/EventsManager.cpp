@@ -172,11 +172,7 @@ void EventsManager::Start() {
 
 void EventsManager::Update() {
     const int cash = PlayerPrefs::GetInt(PrefKeys::kTotalCash, 0);
-    if (cash != shownCash_ || cashText_.empty()) {
-        cashText_ = std::to_string(cash);
-        shownCash_ = cash;
-    }
-    TotalCoins->text = cashText_;
+    TotalCoins->text = cashText_.Get(cash, [cash] { return std::to_string(cash); });
     // At least four down, so that two kills in one frame cannot step over the count.
     if (!gangWon_ && enemyDie >= 4) {
         gangWon_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LastResult.h"
 #include "platform/core/Schema.h"
 
 #include <string>
@@ -198,8 +199,6 @@ private:
     void Highlight(int entry);
     void SetSliders(float value);
 
-    bool gangWon_ = false; // the win sequence began in this load
-    // The coin label's text, built again only when the count changes.
-    int shownCash_ = 0;
-    std::string cashText_;
+    bool gangWon_ = false;                          // the win sequence began in this load
+    engine::LastResult<int, std::string> cashText_; // the coin label's, by the count
 };

@@ -16,6 +16,10 @@ std::filesystem::path Scene(const std::filesystem::path& root, std::string_view 
     return ScenesFolder(root) / (std::string(name) + ".json");
 }
 
+std::filesystem::path Template(const std::filesystem::path& root, std::string_view name) {
+    return root / "templates" / (std::string(name) + ".json");
+}
+
 std::filesystem::path RemoteConfig(const std::filesystem::path& root) {
     return root / "remote-config.json";
 }

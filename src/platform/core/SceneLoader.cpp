@@ -323,6 +323,12 @@ void CopyObject(const GameObject& from, std::string name, Transform* parent, int
     }
 }
 
+// What a copy that failed had made so far.
+void DiscardCopy(const CopyState& st) {
+    if (st.root)
+        Destruction::DiscardSilently(*st.root);
+}
+
 } // namespace
 
 void Built::Discard() {
@@ -466,11 +472,10 @@ GameObject& Clone(const GameObject& original, Transform* parent) {
         for (auto& [type, from, to] : st.components)
             type->schema.CopyFields(type->self(from), type->self(to), st.copies);
     } catch (const RuntimeError& e) {
-        Destruction::DiscardSilently(*st.root);
+        DiscardCopy(st);
         throw RuntimeError("cannot copy " + original.Path() + ": " + e.what());
     } catch (...) {
-        if (st.root)
-            Destruction::DiscardSilently(*st.root);
+        DiscardCopy(st);
         throw;
     }
     return *st.root;

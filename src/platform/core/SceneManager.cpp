@@ -70,17 +70,22 @@ ParsedText* ParseOnce(const std::string& text, const std::string& label,
     return &entry;
 }
 
+// The text's plan, while it still describes the registered types.
+const SceneLoader::Plan* UsablePlan(const ParsedText& parsed) {
+    return parsed.plan && SceneLoader::IsCurrent(*parsed.plan) ? parsed.plan.get() : nullptr;
+}
+
 // The build of a parsed text: from its plan when it has one, else checked (and planned when
 // it has no error). A shared template asked for by a plan that could not be built answers the
 // checked build's first question for it, so that its problems are logged as often as ever.
 SceneLoader::Built BuildParsed(ParsedText& parsed, const std::string& label, int handle) {
     std::multimap<std::string, GameObject*> answered;
     SceneLoader::Built built;
-    if (parsed.plan && SceneLoader::IsCurrent(*parsed.plan)) {
+    if (const SceneLoader::Plan* plan = UsablePlan(parsed)) {
         auto ask = [&answered](const std::string& name) {
             return answered.emplace(name, SceneManager::SharedTemplate(name))->second;
         };
-        if (SceneLoader::BuildFromPlan(*parsed.plan, handle, ask, built))
+        if (SceneLoader::BuildFromPlan(*plan, handle, ask, built))
             return built;
     }
     auto ask = [&answered](const std::string& name) {
@@ -103,8 +108,8 @@ SceneLoader::Built BuildTemplateText(const std::string& text, const std::string&
     ParsedText* parsed = ParseOnce(text, label, built.diagnostics);
     if (!parsed)
         return built;
-    if (parsed->plan && SceneLoader::IsCurrent(*parsed->plan) &&
-        SceneLoader::BuildFromPlan(*parsed->plan, 0, nullptr, built))
+    if (const SceneLoader::Plan* plan = UsablePlan(*parsed);
+        plan && SceneLoader::BuildFromPlan(*plan, 0, nullptr, built))
         return built;
     built = SceneLoader::BuildTemplate(parsed->doc, label);
     if (built.ok() && !built.templates.empty())
@@ -240,7 +245,7 @@ GameObject* SceneManager::SharedTemplate(const std::string& name) {
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
         return nullptr;
     std::string text;
-    auto path = contentRoot_ / "templates" / (name + ".json");
+    auto path = ContentPaths::Template(contentRoot_, name);
     if (!ReadFile(path, text).empty())
         return nullptr;
     SceneLoader::Built built = BuildTemplateText(text, path.string());
