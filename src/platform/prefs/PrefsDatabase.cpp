@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -168,16 +169,22 @@ bool Writable(const std::filesystem::path& path) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Whether the file is there and this process may not write it, asked in one call: another game
+// on the same store removes its journals when it closes, and one that went between a look for it
+// and the question would pass for read-only.
+bool ReadOnlyFile(const std::filesystem::path& path) {
+    return !Writable(path) && (errno == EACCES || errno == EROFS || errno == EPERM);
+}
+
 // Why this process cannot write the store: its folder (where SQLite keeps its journals), the
 // file or a journal beside it is read-only. "" when it can.
 std::string WhyNotWritable(const std::filesystem::path& path) {
     const auto folder = path.has_parent_path() ? path.parent_path() : ".";
     if (!Writable(folder))
         return "its folder is read-only";
-    std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const auto file = WithSuffix(path, suffix);
-        if (!std::filesystem::exists(file, ec) || Writable(file))
+        if (!ReadOnlyFile(file))
             continue;
         if (!*suffix)
             return "the file is read-only";
