@@ -47,11 +47,20 @@ const GameConfigData::Field* GameConfigData::FindField(std::string_view name) {
     return field == kFields.end() ? nullptr : &*field;
 }
 
+// Written by hand: the names need no escapes, and a document for 28 switches cost more than the
+// rest of the frame that reports them.
 std::string GameConfigData::ToJson() const {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& field : kFields)
-        json[std::string(field.name)] = this->*field.member;
-    return json.dump();
+    std::string text = "{";
+    for (const auto& field : kFields) {
+        if (text.size() > 1)
+            text += ',';
+        text += '"';
+        text += field.name;
+        text += "\":";
+        text += this->*field.member ? "true" : "false";
+    }
+    text += '}';
+    return text;
 }
 
 bool GameConfigData::FromJson(std::string_view text, GameConfigData& record, std::string* error) {

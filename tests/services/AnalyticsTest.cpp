@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/MainThreadQueue.h"
 #include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
     }
     void TearDown() override {
         Analytics::Reset();
+        MainThreadQueue::Clear();
         Log::Reset();
         Time::Reset();
         std::filesystem::remove_all(dir_);
@@ -66,6 +68,7 @@ TEST_F(AnalyticsTest, AppendsOneJsonLinePerEventAndLogsIt) {
     Analytics::LogEvent("MainMenu_Enter");
     Time::BeginFrame(20'000);
     Analytics::LogEvent("Second \"quoted\"");
+    ASSERT_TRUE(Analytics::Flush());
 
     std::ifstream in(path);
     std::string line;
@@ -82,14 +85,17 @@ TEST_F(AnalyticsTest, AppendsOneJsonLinePerEventAndLogsIt) {
     EXPECT_EQ(Log::Entries()[0].message, "Analytics event: MainMenu_Enter");
 }
 
+// The writer's thread reports through the main-thread queue, drained at the next frame.
 TEST_F(AnalyticsTest, UnwritableLogIsReportedWithItsPath) {
     std::filesystem::create_directories(dir_);
     Analytics::SetLogPath(dir_); // a directory, not a file
     Analytics::LogEvent("MainMenu_Enter");
+    ASSERT_TRUE(Analytics::Flush());
+    EXPECT_EQ(MainThreadQueue::Drain(), 1);
     ASSERT_EQ(Log::Entries().size(), 2u);
-    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Warning);
-    EXPECT_NE(Log::Entries()[0].message.find(dir_.string()), std::string::npos);
-    EXPECT_EQ(Log::Entries()[1].message, "Analytics event: MainMenu_Enter");
+    EXPECT_EQ(Log::Entries()[0].message, "Analytics event: MainMenu_Enter");
+    EXPECT_EQ(Log::Entries()[1].level, LogLevel::Warning);
+    EXPECT_NE(Log::Entries()[1].message.find(dir_.string()), std::string::npos);
 }
 
 int LineCount(const std::filesystem::path& path) {
@@ -110,6 +116,7 @@ TEST_F(AnalyticsTest, EachEventGoesToTheLogItsPathNamesThen) {
     Analytics::LogEvent("Two");
     Analytics::SetLogPath(first);
     Analytics::LogEvent("Three");
+    ASSERT_TRUE(Analytics::Flush());
     EXPECT_EQ(LineCount(first), 2);
     EXPECT_EQ(LineCount(second), 1);
 
@@ -117,8 +124,10 @@ TEST_F(AnalyticsTest, EachEventGoesToTheLogItsPathNamesThen) {
     std::filesystem::create_directories(blocked / "inside");
     Analytics::SetLogPath(blocked);
     Analytics::LogEvent("Refused");
+    ASSERT_TRUE(Analytics::Flush());
     std::filesystem::remove_all(blocked);
     Analytics::LogEvent("Written");
+    ASSERT_TRUE(Analytics::Flush());
     EXPECT_EQ(LineCount(blocked), 1);
 }
 

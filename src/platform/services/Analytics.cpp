@@ -2,11 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/UserDataFolder.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/ServiceThread.h"
 #include "platform/time/Time.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,8 +28,8 @@ std::optional<std::filesystem::path>& PathOverride() {
     return path;
 }
 
-// The log stays open between events: opening and closing it for each cost more than the rest of
-// the frame that logged it.
+// The writer's thread does all the file work: an append to a file costs a frame tens of
+// microseconds in the kernel, a hand-over a few. The log stays open between events.
 struct OpenLog {
     std::filesystem::path path;
     std::ofstream out;
@@ -36,6 +39,14 @@ OpenLog& Open() {
     static OpenLog log;
     return log;
 }
+
+ServiceThread& Writer() {
+    static ServiceThread writer("Analytics");
+    return writer;
+}
+
+// How long Flush waits for the writer: appends to a local file, never a network.
+constexpr auto kFlushTimeout = std::chrono::seconds(10);
 
 std::ofstream& StreamTo(const std::filesystem::path& path) {
     OpenLog& log = Open();
@@ -51,6 +62,19 @@ std::ofstream& StreamTo(const std::filesystem::path& path) {
     return log.out;
 }
 
+// On the writer's thread; a failure is reported on the main thread.
+void Append(const std::filesystem::path& path, const std::string& line) {
+    std::ofstream& out = StreamTo(path);
+    if (out)
+        out << line << '\n';
+    out.flush();
+    if (out)
+        return;
+    PostToMain([text = "Analytics log " + path.string() +
+                       " cannot be written: " + std::strerror(errno)] { Debug::LogWarning(text); });
+    Open().out.close(); // the next event tries again
+}
+
 } // namespace
 
 void Analytics::LogEvent(std::string_view name) {
@@ -58,22 +82,20 @@ void Analytics::LogEvent(std::string_view name) {
         Debug::LogWarning("Analytics event without a name ignored");
         return;
     }
-    nlohmann::json line = {{"event", name}, {"gameTimeUs", Time::ClockUs()}};
-    auto path = LogPath();
-    std::ofstream& out = StreamTo(path);
-    if (out)
-        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) {
-        Debug::LogWarning("Analytics log " + path.string() +
-                          " cannot be written: " + std::strerror(errno));
-        Open().out.close(); // the next event tries again
-    }
+    Writer().Post([path = LogPath(), name = std::string(name), clockUs = Time::ClockUs()] {
+        const nlohmann::json line = {{"event", name}, {"gameTimeUs", clockUs}};
+        Append(path, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    });
     Debug::Log("Analytics event: " + std::string(name));
+}
+
+bool Analytics::Flush() {
+    return Writer().WaitIdle(kFlushTimeout);
 }
 
 void Analytics::SetLogPath(std::filesystem::path path) {
     PathOverride() = std::move(path);
+    Writer().Start();
 }
 
 std::filesystem::path Analytics::LogPath() {
@@ -89,6 +111,8 @@ std::filesystem::path Analytics::LogPathBeside(const std::filesystem::path& stor
 }
 
 void Analytics::Reset() {
+    Flush();
+    Writer().Stop();
     PathOverride().reset();
     Open().out.close();
 }

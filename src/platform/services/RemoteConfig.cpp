@@ -225,8 +225,11 @@ std::string RemoteConfig::DefaultSource() {
 }
 
 void RemoteConfig::SetSource(std::string source) {
-    std::lock_guard lock(mutex_);
-    source_ = std::move(source);
+    {
+        std::lock_guard lock(mutex_);
+        source_ = std::move(source);
+    }
+    thread_.Start();
 }
 
 std::string RemoteConfig::Source() const {

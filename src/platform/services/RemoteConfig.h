@@ -61,6 +61,7 @@ public:
     // The shipped content/remote-config.json.
     [[nodiscard]] static std::string DefaultSource();
 
+    // Also starts the service's thread, so that no frame pays for its start.
     void SetSource(std::string source);
     [[nodiscard]] std::string Source() const;
 

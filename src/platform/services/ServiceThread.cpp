@@ -45,13 +45,23 @@ void ServiceThread::Post(Task task, Clock::duration delay) {
     queue_.emplace(std::pair{dueUs, nextSeq_++}, std::move(task));
     if (stopping_)
         return; // posted by a task while Stop joins: dropped with the rest
-    if (!thread_.joinable()) {
-        thread_ = std::thread([this] { Run(); });
-        threadId_ = thread_.get_id();
-    }
+    StartLocked();
     // The thread sleeps until its first task is due; in game time CatchUp wakes it for a later one.
     if (first && !(gameTime_ && dueUs > gameNowUs_))
         wake_.notify_one();
+}
+
+void ServiceThread::Start() {
+    std::lock_guard lock(mutex_);
+    if (!stopping_)
+        StartLocked();
+}
+
+void ServiceThread::StartLocked() {
+    if (thread_.joinable())
+        return;
+    thread_ = std::thread([this] { Run(); });
+    threadId_ = thread_.get_id();
 }
 
 void ServiceThread::UseGameTime(bool gameTime, std::int64_t nowUs) {

@@ -31,6 +31,9 @@ public:
     // Due `delay` from now; for a task posted by a task in game time, from that task's due time,
     // so that a chain of delays never depends on when CatchUp was called.
     void Post(Task task, Clock::duration delay = Clock::duration::zero());
+    // Starts the thread ahead of the first Post, so that the frame that posts it pays nothing
+    // for the start.
+    void Start();
 
     // Switches between the wall clock and game time, starting at `nowUs`. Tasks already queued
     // keep their delays from now.
@@ -56,6 +59,7 @@ public:
 private:
     using Queue = std::map<std::pair<std::int64_t, std::uint64_t>, Task>;
 
+    void StartLocked();
     void Run();
     void RunTask(Task& task);
     [[nodiscard]] std::int64_t NowLocked() const;

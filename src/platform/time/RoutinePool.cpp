@@ -12,8 +12,8 @@ RoutineEntry& RoutinePool::Add() {
     } else {
         if (size_ > kSlotMask)
             throw std::length_error("too many routines running at once");
-        if (size_ == blocks_.size() * kBlockSize)
-            blocks_.push_back(std::make_unique<RoutineEntry[]>(kBlockSize));
+        if (size_ == Capacity(blocks_.size()))
+            blocks_.push_back(std::make_unique<RoutineEntry[]>(kFirstBlockSize << blocks_.size()));
         slot = size_++;
     }
     RoutineEntry& e = At(slot);

@@ -4,6 +4,7 @@
 
 #include "platform/time/Routine.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,11 +57,19 @@ public:
 private:
     static constexpr int kSlotBits = 24;
     static constexpr std::uint64_t kSlotMask = (std::uint64_t{1} << kSlotBits) - 1;
-    static constexpr std::size_t kBlockBits = 10;
-    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+    // Each block is twice the one before, so that a game with a few routines zeroes a few
+    // kilobytes on its first start instead of a hundred.
+    static constexpr int kFirstBlockBits = 5;
+    static constexpr std::size_t kFirstBlockSize = std::size_t{1} << kFirstBlockBits;
 
+    // Slots in the first `blocks` blocks.
+    [[nodiscard]] static std::size_t Capacity(std::size_t blocks) {
+        return (kFirstBlockSize << blocks) - kFirstBlockSize;
+    }
     [[nodiscard]] RoutineEntry& At(std::size_t slot) {
-        return blocks_[slot >> kBlockBits][slot & (kBlockSize - 1)];
+        const std::size_t index = slot + kFirstBlockSize;
+        const int block = std::bit_width(index) - 1 - kFirstBlockBits;
+        return blocks_[block][index - (kFirstBlockSize << block)];
     }
 
     std::vector<std::unique_ptr<RoutineEntry[]>> blocks_;
