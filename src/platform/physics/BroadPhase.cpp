@@ -86,8 +86,12 @@ std::size_t BroadPhase::SlotOf(std::int64_t key) const {
     return at;
 }
 
-void BroadPhase::GrowIndex() {
-    slotBits_ = std::max(slotBits_ + 1, 8);
+void BroadPhase::ReserveCells(std::size_t count) {
+    if (count * 2 <= slots_.size())
+        return;
+    slotBits_ = std::max(slotBits_, 8);
+    while ((std::size_t{1} << slotBits_) < count * 2)
+        ++slotBits_;
     slots_.assign(std::size_t{1} << slotBits_, Slot{});
     for (std::size_t i = 0; i < cells_.size(); ++i)
         slots_[SlotOf(cells_[i].key)] = Slot{cells_[i].key, static_cast<int>(i)};
@@ -134,12 +138,12 @@ void BroadPhase::Widen(Cell& cell) {
 void BroadPhase::AddToCells(int id, const Range& range, const Range& skip) {
     // Most cells hold a few items: their first run holds four.
     constexpr int kFirstRunLog = 2;
+    ReserveCells(cells_.size() + static_cast<std::size_t>(range.x1 - range.x0 + 1) *
+                                     static_cast<std::size_t>(range.z1 - range.z0 + 1));
     for (int x = range.x0; x <= range.x1; ++x)
         for (int z = range.z0; z <= range.z1; ++z) {
             if (skip.Contains(x, z))
                 continue;
-            if ((cells_.size() + 1) * 2 > slots_.size())
-                GrowIndex();
             const std::int64_t key = Key(x, z);
             Slot& slot = slots_[SlotOf(key)];
             if (slot.cell < 0) {
@@ -250,10 +254,11 @@ void BroadPhase::Pairs(std::vector<std::pair<int, int>>& out) const {
     for (const Cell& cell : cells_) {
         if (cell.count < 2)
             continue;
-        local_.clear();
-        for (const int* id = IdsOf(cell); id != IdsOf(cell) + cell.count; ++id) {
-            const Item& item = items_[static_cast<std::size_t>(*id)];
-            local_.push_back(Local{item.box, item.cells.x0, item.cells.z0, *id});
+        local_.resize(static_cast<std::size_t>(cell.count));
+        const int* ids = IdsOf(cell);
+        for (std::size_t i = 0; i < local_.size(); ++i) {
+            const Item& item = items_[static_cast<std::size_t>(ids[i])];
+            local_[i] = Local{item.box, item.cells.x0, item.cells.z0, ids[i]};
         }
         for (std::size_t i = 0; i < local_.size(); ++i) {
             const Local& a = local_[i];

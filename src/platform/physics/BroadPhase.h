@@ -67,7 +67,8 @@ private:
     // The key's slot, or the free slot where it would go.
     [[nodiscard]] std::size_t SlotOf(std::int64_t key) const;
     [[nodiscard]] std::size_t Home(std::int64_t key) const;
-    void GrowIndex();
+    // The index makes room for `count` cells.
+    void ReserveCells(std::size_t count);
     void EraseSlot(std::size_t slot);
     [[nodiscard]] int* IdsOf(const Cell& cell) { return pool_.data() + cell.at; }
     [[nodiscard]] const int* IdsOf(const Cell& cell) const { return pool_.data() + cell.at; }
