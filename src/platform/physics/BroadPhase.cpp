@@ -62,7 +62,7 @@ void BroadPhase::Remove(int id) {
 void BroadPhase::Clear() {
     items_.clear();
     cells_.clear();
-    std::fill(slots_.begin(), slots_.end(), Slot{});
+    std::fill(slots_.begin(), slots_.end(), kNoCell);
     pool_.clear();
     freeRuns_.fill(-1);
     large_.clear();
@@ -81,7 +81,7 @@ std::size_t BroadPhase::Home(std::int64_t key) const {
 std::size_t BroadPhase::SlotOf(std::int64_t key) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = Home(key);
-    while (slots_[at].cell >= 0 && slots_[at].key != key)
+    while (slots_[at] != kNoCell && cells_[static_cast<std::size_t>(slots_[at])].key != key)
         at = (at + 1) & mask;
     return at;
 }
@@ -92,21 +92,22 @@ void BroadPhase::ReserveCells(std::size_t count) {
     slotBits_ = std::max(slotBits_, 8);
     while ((std::size_t{1} << slotBits_) < count * 2)
         ++slotBits_;
-    slots_.assign(std::size_t{1} << slotBits_, Slot{});
+    slots_.assign(std::size_t{1} << slotBits_, kNoCell);
     for (std::size_t i = 0; i < cells_.size(); ++i)
-        slots_[SlotOf(cells_[i].key)] = Slot{cells_[i].key, static_cast<int>(i)};
+        slots_[SlotOf(cells_[i].key)] = static_cast<int>(i);
 }
 
 void BroadPhase::EraseSlot(std::size_t hole) {
     // Later slots of the probe run move back, so that no lookup stops at the hole.
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t next = (hole + 1) & mask; slots_[next].cell >= 0; next = (next + 1) & mask) {
-        if (((next - Home(slots_[next].key)) & mask) >= ((next - hole) & mask)) {
+    for (std::size_t next = (hole + 1) & mask; slots_[next] != kNoCell; next = (next + 1) & mask) {
+        const std::size_t home = Home(cells_[static_cast<std::size_t>(slots_[next])].key);
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
             slots_[hole] = slots_[next];
             hole = next;
         }
     }
-    slots_[hole] = Slot{};
+    slots_[hole] = kNoCell;
 }
 
 int BroadPhase::TakeRun(int runLog) {
@@ -145,12 +146,12 @@ void BroadPhase::AddToCells(int id, const Range& range, const Range& skip) {
             if (skip.Contains(x, z))
                 continue;
             const std::int64_t key = Key(x, z);
-            Slot& slot = slots_[SlotOf(key)];
-            if (slot.cell < 0) {
-                slot = Slot{key, static_cast<int>(cells_.size())};
+            int& slot = slots_[SlotOf(key)];
+            if (slot == kNoCell) {
+                slot = static_cast<int>(cells_.size());
                 cells_.push_back(Cell{key, TakeRun(kFirstRunLog), 0, kFirstRunLog});
             }
-            Push(cells_[static_cast<std::size_t>(slot.cell)], id);
+            Push(cells_[static_cast<std::size_t>(slot)], id);
         }
 }
 
@@ -160,9 +161,9 @@ void BroadPhase::DropFromCells(int id, const Range& range, const Range& skip) {
             if (skip.Contains(x, z))
                 continue;
             const std::size_t slot = SlotOf(Key(x, z));
-            if (slots_[slot].cell < 0)
+            if (slots_[slot] == kNoCell)
                 continue;
-            const auto at = static_cast<std::size_t>(slots_[slot].cell);
+            const auto at = static_cast<std::size_t>(slots_[slot]);
             Cell& cell = cells_[at];
             if (Drop(IdsOf(cell), cell.count, id))
                 --cell.count;
@@ -173,7 +174,7 @@ void BroadPhase::DropFromCells(int id, const Range& range, const Range& skip) {
             EraseSlot(slot);
             if (at + 1 != cells_.size()) {
                 cells_[at] = cells_.back();
-                slots_[SlotOf(cells_[at].key)].cell = static_cast<int>(at);
+                slots_[SlotOf(cells_[at].key)] = static_cast<int>(at);
             }
             cells_.pop_back();
         }
@@ -211,8 +212,8 @@ void BroadPhase::Unlink(int id) {
 const BroadPhase::Cell* BroadPhase::CellAt(int x, int z) const {
     if (cells_.empty())
         return nullptr;
-    const int cell = slots_[SlotOf(Key(x, z))].cell;
-    return cell < 0 ? nullptr : &cells_[static_cast<std::size_t>(cell)];
+    const int cell = slots_[SlotOf(Key(x, z))];
+    return cell == kNoCell ? nullptr : &cells_[static_cast<std::size_t>(cell)];
 }
 
 void BroadPhase::PairsOf(int id, std::vector<std::pair<int, int>>& out) const {

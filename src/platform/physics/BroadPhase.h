@@ -50,11 +50,6 @@ private:
         int count = 0;
         int runLog = 0; // the run holds 2^runLog ids
     };
-    // The cell index: open addressing with linear probing; a slot without a cell is free.
-    struct Slot {
-        std::int64_t key = 0;
-        int cell = -1;
-    };
     // What the pair walk compares, copied out of one cell.
     struct Local {
         Aabb box;
@@ -90,7 +85,10 @@ private:
 
     std::vector<Item> items_;
     std::vector<Cell> cells_;
-    std::vector<Slot> slots_; // a power of two in size, at most half of it taken
+    // The cell index: cells by key, open addressing with linear probing. A power of two in size,
+    // at most half of it taken.
+    static constexpr int kNoCell = -1;
+    std::vector<int> slots_;
     int slotBits_ = 0;
     std::vector<int> pool_;
     std::array<int, 32> freeRuns_; // by size, the first free run, chained through its first id
