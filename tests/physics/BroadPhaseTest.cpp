@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 
 using namespace engine;
 using namespace engine::physics;
@@ -31,6 +31,25 @@ Pairs BruteForce(const std::vector<std::optional<Aabb>>& boxes) {
 Pairs Sorted(Pairs pairs) {
     std::sort(pairs.begin(), pairs.end());
     return pairs;
+}
+
+// The grid's pairs, all and of each item, are those of testing every pair.
+void ExpectBruteForcePairs(const BroadPhase& grid, const std::vector<std::optional<Aabb>>& boxes,
+                           const std::string& when) {
+    Pairs found;
+    grid.Pairs(found);
+    const Pairs expected = BruteForce(boxes);
+    ASSERT_EQ(Sorted(found), expected) << when;
+    std::vector<Pairs> expectedOf(boxes.size());
+    for (const auto& p : expected) {
+        expectedOf[static_cast<std::size_t>(p.first)].push_back(p);
+        expectedOf[static_cast<std::size_t>(p.second)].push_back(p);
+    }
+    for (int id = 0; id < static_cast<int>(boxes.size()); ++id) {
+        Pairs ofId;
+        grid.PairsOf(id, ofId);
+        ASSERT_EQ(Sorted(ofId), expectedOf[static_cast<std::size_t>(id)]) << when << " id " << id;
+    }
 }
 
 TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsWhileBoxesComeMoveAndGo) {
@@ -69,18 +88,39 @@ TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsWhileBoxesComeMoveAndGo) {
                 boxes[id] = box;
             }
         }
-        Pairs found;
-        grid.Pairs(found);
-        const Pairs expected = BruteForce(boxes);
-        ASSERT_EQ(Sorted(found), expected) << "round " << round;
-        for (int id = 0; id < static_cast<int>(boxes.size()); ++id) {
-            Pairs ofId, expectedOfId;
-            grid.PairsOf(id, ofId);
-            std::copy_if(expected.begin(), expected.end(), std::back_inserter(expectedOfId),
-                         [&](const auto& p) { return p.first == id || p.second == id; });
-            ASSERT_EQ(Sorted(ofId), expectedOfId) << "round " << round << " id " << id;
-        }
+        ExpectBruteForcePairs(grid, boxes, "round " + std::to_string(round));
     }
+}
+
+// Many boxes arrive in one go, crowding some cells far past a few items each, then half of them
+// leave and the grid is cleared and filled again.
+TEST(BroadPhaseTest, MassInsertsRemovalsAndRefillMatchBruteForce) {
+    std::mt19937 rng(777);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto fill = [&](BroadPhase& grid, std::vector<std::optional<Aabb>>& boxes, float spread) {
+        for (std::size_t id = 0; id < boxes.size(); ++id) {
+            // One in five crowds the cells around the origin.
+            const float reach = id % 5 == 0 ? 3.0f : spread;
+            const Vector3 c{uniform(-reach, reach), 0, uniform(-reach, reach)};
+            const Vector3 half{uniform(0.2f, 2.5f), 1, uniform(0.2f, 2.5f)};
+            boxes[id] = Aabb{c - half, c + half};
+            grid.Set(static_cast<int>(id), *boxes[id]);
+        }
+    };
+    BroadPhase grid;
+    std::vector<std::optional<Aabb>> boxes(1500);
+    fill(grid, boxes, 150);
+    ExpectBruteForcePairs(grid, boxes, "filled");
+    for (std::size_t id = 0; id < boxes.size(); id += 2) {
+        grid.Remove(static_cast<int>(id));
+        boxes[id].reset();
+    }
+    ExpectBruteForcePairs(grid, boxes, "half gone");
+    grid.Clear();
+    fill(grid, boxes, 40);
+    ExpectBruteForcePairs(grid, boxes, "refilled");
 }
 
 TEST(BroadPhaseTest, NonFiniteBoxTakesNoPart) {

@@ -62,7 +62,9 @@ void BroadPhase::Remove(int id) {
 void BroadPhase::Clear() {
     items_.clear();
     cells_.clear();
-    cellIndex_.clear();
+    std::fill(slots_.begin(), slots_.end(), kNoCell);
+    pool_.clear();
+    freeRuns_.fill(-1);
     large_.clear();
 }
 
@@ -70,15 +72,86 @@ bool BroadPhase::Range::Contains(int x, int z) const {
     return x0 <= x && x <= x1 && z0 <= z && z <= z1;
 }
 
+std::size_t BroadPhase::Home(std::int64_t key) const {
+    // Fibonacci hashing: neighbouring cells land far apart.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >>
+                                    (64 - slotBits_));
+}
+
+std::size_t BroadPhase::SlotOf(std::int64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = Home(key);
+    while (slots_[at] != kNoCell && cells_[static_cast<std::size_t>(slots_[at])].key != key)
+        at = (at + 1) & mask;
+    return at;
+}
+
+void BroadPhase::ReserveCells(std::size_t count) {
+    if (count * 2 <= slots_.size())
+        return;
+    slotBits_ = std::max(slotBits_, 8);
+    while ((std::size_t{1} << slotBits_) < count * 2)
+        ++slotBits_;
+    slots_.assign(std::size_t{1} << slotBits_, kNoCell);
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        slots_[SlotOf(cells_[i].key)] = static_cast<int>(i);
+}
+
+void BroadPhase::EraseSlot(std::size_t hole) {
+    // Later slots of the probe run move back, so that no lookup stops at the hole.
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t next = (hole + 1) & mask; slots_[next] != kNoCell; next = (next + 1) & mask) {
+        const std::size_t home = Home(cells_[static_cast<std::size_t>(slots_[next])].key);
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+    }
+    slots_[hole] = kNoCell;
+}
+
+int BroadPhase::TakeRun(int runLog) {
+    int& free = freeRuns_[static_cast<std::size_t>(runLog)];
+    if (free >= 0) {
+        const int at = free;
+        free = pool_[static_cast<std::size_t>(at)];
+        return at;
+    }
+    const auto at = static_cast<int>(pool_.size());
+    pool_.resize(pool_.size() + (std::size_t{1} << runLog));
+    return at;
+}
+
+void BroadPhase::GiveRun(int at, int runLog) {
+    int& free = freeRuns_[static_cast<std::size_t>(runLog)];
+    pool_[static_cast<std::size_t>(at)] = free;
+    free = at;
+}
+
+void BroadPhase::Widen(Cell& cell) {
+    const int at = TakeRun(cell.runLog + 1);
+    std::copy_n(pool_.begin() + cell.at, cell.count, pool_.begin() + at);
+    GiveRun(cell.at, cell.runLog);
+    cell.at = at;
+    ++cell.runLog;
+}
+
 void BroadPhase::AddToCells(int id, const Range& range, const Range& skip) {
+    // Most cells hold a few items: their first run holds four.
+    constexpr int kFirstRunLog = 2;
+    ReserveCells(cells_.size() + static_cast<std::size_t>(range.x1 - range.x0 + 1) *
+                                     static_cast<std::size_t>(range.z1 - range.z0 + 1));
     for (int x = range.x0; x <= range.x1; ++x)
         for (int z = range.z0; z <= range.z1; ++z) {
             if (skip.Contains(x, z))
                 continue;
-            auto [it, added] = cellIndex_.try_emplace(Key(x, z), cells_.size());
-            if (added)
-                cells_.push_back(Cell{Key(x, z), {}});
-            cells_[it->second].ids.push_back(id);
+            const std::int64_t key = Key(x, z);
+            int& slot = slots_[SlotOf(key)];
+            if (slot == kNoCell) {
+                slot = static_cast<int>(cells_.size());
+                cells_.push_back(Cell{key, TakeRun(kFirstRunLog), 0, kFirstRunLog});
+            }
+            Push(cells_[static_cast<std::size_t>(slot)], id);
         }
 }
 
@@ -87,29 +160,33 @@ void BroadPhase::DropFromCells(int id, const Range& range, const Range& skip) {
         for (int z = range.z0; z <= range.z1; ++z) {
             if (skip.Contains(x, z))
                 continue;
-            auto it = cellIndex_.find(Key(x, z));
-            if (it == cellIndex_.end())
+            const std::size_t slot = SlotOf(Key(x, z));
+            if (slots_[slot] == kNoCell)
                 continue;
-            const std::size_t at = it->second;
-            Drop(cells_[at].ids, id);
-            if (!cells_[at].ids.empty())
+            const auto at = static_cast<std::size_t>(slots_[slot]);
+            Cell& cell = cells_[at];
+            if (Drop(IdsOf(cell), cell.count, id))
+                --cell.count;
+            if (cell.count > 0)
                 continue;
             // The last cell takes the empty one's place.
-            cellIndex_.erase(it);
+            GiveRun(cell.at, cell.runLog);
+            EraseSlot(slot);
             if (at + 1 != cells_.size()) {
-                cells_[at] = std::move(cells_.back());
-                cellIndex_[cells_[at].key] = at;
+                cells_[at] = cells_.back();
+                slots_[SlotOf(cells_[at].key)] = static_cast<int>(at);
             }
             cells_.pop_back();
         }
 }
 
-void BroadPhase::Drop(std::vector<int>& list, int id) {
-    auto it = std::find(list.begin(), list.end(), id);
-    if (it != list.end()) {
-        *it = list.back();
-        list.pop_back();
-    }
+bool BroadPhase::Drop(int* ids, int count, int id) {
+    int* end = ids + count;
+    int* it = std::find(ids, end, id);
+    if (it == end)
+        return false;
+    *it = end[-1];
+    return true;
 }
 
 void BroadPhase::Link(int id) {
@@ -125,15 +202,18 @@ void BroadPhase::Unlink(int id) {
     if (!item.present)
         return;
     item.present = false;
-    if (item.large)
-        Drop(large_, id);
-    else
+    if (item.large) {
+        if (Drop(large_.data(), static_cast<int>(large_.size()), id))
+            large_.pop_back();
+    } else
         DropFromCells(id, item.cells, Range{});
 }
 
 const BroadPhase::Cell* BroadPhase::CellAt(int x, int z) const {
-    auto it = cellIndex_.find(Key(x, z));
-    return it == cellIndex_.end() ? nullptr : &cells_[it->second];
+    if (cells_.empty())
+        return nullptr;
+    const int cell = slots_[SlotOf(Key(x, z))];
+    return cell == kNoCell ? nullptr : &cells_[static_cast<std::size_t>(cell)];
 }
 
 void BroadPhase::PairsOf(int id, std::vector<std::pair<int, int>>& out) const {
@@ -157,11 +237,11 @@ void BroadPhase::PairsOf(int id, std::vector<std::pair<int, int>>& out) const {
             const Cell* cell = CellAt(x, z);
             if (!cell)
                 continue;
-            for (int other : cell->ids) {
-                const Range& b = items_[static_cast<std::size_t>(other)].cells;
+            for (const int* other = IdsOf(*cell); other != IdsOf(*cell) + cell->count; ++other) {
+                const Range& b = items_[static_cast<std::size_t>(*other)].cells;
                 // A pair that shares several cells is reported by the first of them only.
                 if (std::max(a.cells.x0, b.x0) == x && std::max(a.cells.z0, b.z0) == z)
-                    emit(other);
+                    emit(*other);
             }
         }
 }
@@ -173,10 +253,13 @@ void BroadPhase::Pairs(std::vector<std::pair<int, int>>& out) const {
             out.emplace_back(std::min(a, b), std::max(a, b));
     };
     for (const Cell& cell : cells_) {
-        local_.clear();
-        for (int id : cell.ids) {
-            const Item& item = items_[static_cast<std::size_t>(id)];
-            local_.push_back(Local{item.box, item.cells.x0, item.cells.z0, id});
+        if (cell.count < 2)
+            continue;
+        local_.resize(static_cast<std::size_t>(cell.count));
+        const int* ids = IdsOf(cell);
+        for (std::size_t i = 0; i < local_.size(); ++i) {
+            const Item& item = items_[static_cast<std::size_t>(ids[i])];
+            local_[i] = Local{item.box, item.cells.x0, item.cells.z0, ids[i]};
         }
         for (std::size_t i = 0; i < local_.size(); ++i) {
             const Local& a = local_[i];

@@ -2,8 +2,9 @@
 
 #include "platform/physics/Geometry.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace engine::physics {
 // span many cells (a ground plate) are kept aside and tested against everything.
 class BroadPhase {
 public:
+    BroadPhase() { freeRuns_.fill(-1); }
+
     static constexpr float kCellSize = 4.0f;
     static constexpr int kMaxCellsPerBox = 64;
 
@@ -39,10 +42,13 @@ private:
         bool present = false;
         bool large = false;
     };
-    // The cells that hold items, packed so that the pair walk reads them in a row.
+    // The cells that hold items, packed so that the pair walk reads them in a row. A cell's ids
+    // sit in a run of the shared pool; a full run moves to a free one twice its size.
     struct Cell {
         std::int64_t key = 0;
-        std::vector<int> ids;
+        int at = 0; // the run's first id in the pool
+        int count = 0;
+        int runLog = 0; // the run holds 2^runLog ids
     };
     // What the pair walk compares, copied out of one cell.
     struct Local {
@@ -53,16 +59,39 @@ private:
     [[nodiscard]] static Range CellsOf(const Aabb& box);
     [[nodiscard]] static std::int64_t Key(int x, int z);
     [[nodiscard]] const Cell* CellAt(int x, int z) const;
+    // The key's slot, or the free slot where it would go.
+    [[nodiscard]] std::size_t SlotOf(std::int64_t key) const;
+    [[nodiscard]] std::size_t Home(std::int64_t key) const;
+    // The index makes room for `count` cells.
+    void ReserveCells(std::size_t count);
+    void EraseSlot(std::size_t slot);
+    [[nodiscard]] int* IdsOf(const Cell& cell) { return pool_.data() + cell.at; }
+    [[nodiscard]] const int* IdsOf(const Cell& cell) const { return pool_.data() + cell.at; }
+    void Push(Cell& cell, int id) {
+        if (cell.count == 1 << cell.runLog)
+            Widen(cell);
+        IdsOf(cell)[cell.count++] = id;
+    }
+    void Widen(Cell& cell);
+    [[nodiscard]] int TakeRun(int runLog);
+    void GiveRun(int at, int runLog);
     void Link(int id);
     void Unlink(int id);
     // The cells of `range` outside `skip` gain or lose the item.
     void AddToCells(int id, const Range& range, const Range& skip);
     void DropFromCells(int id, const Range& range, const Range& skip);
-    static void Drop(std::vector<int>& list, int id);
+    // The last id takes the place of the one dropped; false when it is not there.
+    static bool Drop(int* ids, int count, int id);
 
     std::vector<Item> items_;
     std::vector<Cell> cells_;
-    std::unordered_map<std::int64_t, std::size_t> cellIndex_;
+    // The cell index: cells by key, open addressing with linear probing. A power of two in size,
+    // at most half of it taken.
+    static constexpr int kNoCell = -1;
+    std::vector<int> slots_;
+    int slotBits_ = 0;
+    std::vector<int> pool_;
+    std::array<int, 32> freeRuns_; // by size, the first free run, chained through its first id
     std::vector<int> large_;
     mutable std::vector<Local> local_;
 };

@@ -144,7 +144,8 @@ std::shared_ptr<const Recipients> RecipientsOf(const Collider& side, const Rigid
             if (!state.destroyPending && (state.type->handlers & detail::kContacts))
                 comps.push_back(c.get());
         }
-        HandlerOrder::Sort(comps);
+        if (comps.size() > 1)
+            HandlerOrder::Sort(comps);
         out.insert(out.end(), comps.begin(), comps.end());
     };
     addAll(side.gameObject());
@@ -559,8 +560,13 @@ void PhysicsWorld::Add(Collider& c) {
     }
     s.entries[static_cast<std::size_t>(id)].collider = &c;
     c.physicsId_ = id;
+    // A new slot comes last.
+    if (s.watched.empty() || s.watched.back() < id) {
+        s.watched.push_back(id);
+        return;
+    }
     const auto at = std::lower_bound(s.watched.begin(), s.watched.end(), id);
-    if (at == s.watched.end() || *at != id)
+    if (*at != id)
         s.watched.insert(at, id);
 }
 
