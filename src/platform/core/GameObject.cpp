@@ -156,11 +156,8 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetTag(std::string tag) {
-    if (tag == tag_)
-        return;
-    tag_ = std::move(tag);
-    ObjectTable::OnTagChanged(*this);
+void GameObject::SetTag(std::string_view tag) {
+    ObjectTable::SetTag(*this, tag);
 }
 
 void GameObject::SetActive(bool value) {

@@ -143,7 +143,7 @@ GameObject* BuildObject(const Json& node, Transform* parent, const std::string& 
     };
     std::string tag = "Untagged";
     read(kTag, tag);
-    go.SetTag(std::move(tag));
+    go.SetTag(tag);
     read(kLayer, go.layer);
     bool active = true;
     read(kActive, active);
@@ -294,7 +294,7 @@ void CopyObject(const GameObject& from, std::string name, Transform* parent, int
     if (!st.root)
         st.root = &go;
     st.copies.Add(from, go);
-    go.SetTag(from.tag());
+    ObjectTable::CopyTag(go, from);
     go.layer = from.layer;
     go.SetActive(from.activeSelf());
     const Transform& t = from.transform();
