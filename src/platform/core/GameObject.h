@@ -302,6 +302,8 @@ private:
     friend struct EngineAccess;
     friend class Transform;
     void AttachComponent(std::unique_ptr<Component> component);
+    // A new component of a registered type, its type known without a lookup.
+    Component& AttachNew(const TypeInfo& type);
     // The component as a T unless it is about to be destroyed; what a type is stays noted.
     template <class T> [[nodiscard]] static T* As(Component& c) {
         if (c.engine_.destroyPending)

@@ -139,11 +139,13 @@ bool Before(const Placed& a, const Placed& b) {
 }
 
 void Sort(std::vector<Placed>& placed) {
+    // A lambda, which the sort inlines, where a function pointer would be called.
+    constexpr auto before = [](const Placed& a, const Placed& b) { return Before(a, b); };
     // Objects made in one pass usually come in order already.
-    if (std::is_sorted(placed.begin(), placed.end(), Before))
+    if (std::is_sorted(placed.begin(), placed.end(), before))
         return;
     // Sequence numbers are unique, so the order is total and need not be stable.
-    std::sort(placed.begin(), placed.end(), Before);
+    std::sort(placed.begin(), placed.end(), before);
 }
 
 void Sort(std::vector<Component*>& comps) {
@@ -183,7 +185,8 @@ void Remove(Component& c) {
 }
 
 void Refresh(Component& c) {
-    if (A::State(c).dispatch == 0)
+    // Before its start a component is in the pause list only, which holds it throughout.
+    if (A::State(c).dispatch == 0 || !A::State(c).started)
         return;
     ForEachOwnList(c, [&](Phase p, KeyedList<Component*>& entries) {
         if (Wanted(p, c)) {
