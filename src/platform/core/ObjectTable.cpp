@@ -25,8 +25,9 @@ struct TagEntry : detail::Tag {
 
 struct TableState {
     KeyedList<GameObject*> roots; // by rootKey: the order in which they became roots
-    // In no order, each knowing its index. A freed object leaves a hole, closed when the next
-    // object comes: freeing never touches another object.
+    // In no order, each knowing its index. A freed object leaves a hole, closed once holes are
+    // half the table, when the next object comes or a scene goes: freeing never touches another
+    // object.
     std::vector<std::unique_ptr<GameObject>> owned;
     std::size_t holes = 0;
     std::unordered_map<std::string_view, std::unique_ptr<TagEntry>> tags; // by the entry's text
@@ -41,8 +42,10 @@ TableState& T() {
     return state;
 }
 
-void CloseHoles() {
+void CloseOwnedHoles() {
     auto& t = T();
+    if (t.holes == 0 || t.holes * 2 < t.owned.size())
+        return;
     std::erase(t.owned, nullptr);
     for (std::size_t i = 0; i < t.owned.size(); ++i)
         A::State(*t.owned[i]).ownedIndex = i;
@@ -102,9 +105,8 @@ void LinkRoot(GameObject& go) {
 } // namespace
 
 GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool dormant) {
+    CloseOwnedHoles();
     auto& t = T();
-    if (t.holes > 0 && t.holes * 2 >= t.owned.size())
-        CloseHoles();
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject& go = *owned;
     auto& state = A::State(go);
@@ -260,6 +262,13 @@ void Free(GameObject& go) {
     EntryOf(go).objects.Remove(A::State(go).seq);
     t.owned[A::State(go).ownedIndex].reset();
     ++t.holes;
+}
+
+void CloseHoles() {
+    CloseOwnedHoles();
+    for (auto& [name, entry] : T().tags)
+        if (entry->objects.Sparse())
+            entry->objects.Compact();
 }
 
 std::size_t Count() {

@@ -47,6 +47,9 @@ void Unlink(GameObject& go);
 void UnlinkAll(const std::vector<GameObject*>& objects);
 // Frees one object whose components are gone and whose children were freed.
 void Free(GameObject& go);
+// Closes the holes that make half the table or half a tag's list: after a scene goes, so that
+// the objects made next do not pay for them.
+void CloseHoles();
 [[nodiscard]] std::size_t Count();
 void Reset();
 
