@@ -123,7 +123,9 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     } else if (!dormant) {
         LinkRoot(go);
     }
-    Lifecycle::RefreshActive(go);
+    // A dormant object is inactive as made.
+    if (!state.dormant)
+        Lifecycle::RefreshActive(go);
     return go;
 }
 
