@@ -148,6 +148,25 @@ TEST_F(Copies, ACopyHoldsEveryFieldAndPointsIntoItself) {
     EXPECT_FALSE(armCopy.components()[1]->enabled());
 }
 
+// Many objects and components in one copy: each reference finds its own copy, however the
+// originals crowd the lookup, and one to an object outside stays on it.
+TEST_F(Copies, EveryReferenceOfALargeCopyFindsItsOwnTarget) {
+    constexpr int kCount = 70;
+    std::string children;
+    for (int i = 0; i < kCount; ++i)
+        children += std::string(i ? "," : "") + R"({"name": "N)" + std::to_string(i) +
+                    R"(", "components": [{"type": "TestEveryField", "inside": "/Big/N)" +
+                    std::to_string((i + 1) % kCount) + R"(", "outside": "/Elsewhere"}]})";
+    Load(R"({"objects": [{"name": "Elsewhere"}, {"name": "Big", "children": [)" + children +
+         "]}]}");
+    GameObject& copy = Instantiate(world.Get("/Big"));
+    for (int i = 0; i < kCount; ++i) {
+        auto& fields = *copy.transform().GetChild(i).gameObject().GetComponent<EveryField>();
+        EXPECT_EQ(fields.inside.get(), &copy.transform().GetChild((i + 1) % kCount).gameObject());
+        EXPECT_EQ(fields.outside.get(), &world.Get("/Elsewhere"));
+    }
+}
+
 TEST_F(Copies, ACopyThatCannotBeMadeLeavesNothingBehind) {
     GameObject* leaf = &CreateGameObject("Deep");
     for (int i = 0; i < 130; ++i)

@@ -169,6 +169,7 @@ void RunDeferredDestroys() {
 
 void DestroyScene(int sceneHandle) {
     EndObjects(ObjectTable::RootsOfScene(sceneHandle));
+    ObjectTable::CloseHoles();
 }
 
 void DiscardSilently(GameObject& root) {

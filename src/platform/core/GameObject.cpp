@@ -156,11 +156,8 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetTag(std::string tag) {
-    if (tag == tag_)
-        return;
-    tag_ = std::move(tag);
-    ObjectTable::OnTagChanged(*this);
+void GameObject::SetTag(std::string_view tag) {
+    ObjectTable::SetTag(*this, tag);
 }
 
 void GameObject::SetActive(bool value) {
@@ -174,8 +171,12 @@ Component& GameObject::AddComponent(std::string_view typeName) {
     const TypeInfo* info = Registry::Find(typeName);
     if (!info || info->isAsset)
         throw RuntimeError("unknown component type \"" + std::string(typeName) + "\"");
-    auto obj = info->create();
-    auto* c = static_cast<Component*>(obj.release());
+    return AttachNew(*info);
+}
+
+Component& GameObject::AttachNew(const TypeInfo& type) {
+    auto* c = static_cast<Component*>(type.create().release());
+    c->engine_.type = &type;
     AttachComponent(std::unique_ptr<Component>(c));
     return *c;
 }

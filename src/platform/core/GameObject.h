@@ -20,7 +20,6 @@ struct EngineAccess;
 class GameObject;
 class Transform;
 struct TypeInfo;
-template <class Item> class KeyedList;
 
 namespace detail {
 
@@ -51,13 +50,18 @@ template <class T> [[nodiscard]] int LookupKey() {
     return key;
 }
 
+// A tag as the tag table holds it, once however many objects bear it.
+struct Tag {
+    std::string name;
+};
+
 // The engine's bookkeeping of one object.
 struct ObjectState {
     std::uint64_t seq = 0;
     std::uint64_t rootKey = 0; // its place among the live roots, while it is one
     std::size_t ownedIndex = 0;
-    KeyedList<GameObject*>* tagList = nullptr; // the objects of its tag
-    int sceneHandle = 0;                       // which loaded scene holds it; 0 = persistent
+    Tag* tag = nullptr;  // its entry in the tag table, which lists the objects of the tag
+    int sceneHandle = 0; // which loaded scene holds it; 0 = persistent
     bool destroyPending = false;
     bool dormant = false; // templates: never active, never found
 };
@@ -225,9 +229,15 @@ public:
     std::string name;
     int layer = 0;
 
-    [[nodiscard]] const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag);
-    [[nodiscard]] bool CompareTag(std::string_view t) const { return tag_ == t; }
+private:
+    // Beside layer, in what would be padding.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+
+public:
+    [[nodiscard]] const std::string& tag() const { return engine_.tag->name; }
+    void SetTag(std::string_view tag);
+    [[nodiscard]] bool CompareTag(std::string_view t) const { return tag() == t; }
 
     [[nodiscard]] bool activeSelf() const { return activeSelf_; }
     [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -292,6 +302,8 @@ private:
     friend struct EngineAccess;
     friend class Transform;
     void AttachComponent(std::unique_ptr<Component> component);
+    // A new component of a registered type, its type known without a lookup.
+    Component& AttachNew(const TypeInfo& type);
     // The component as a T unless it is about to be destroyed; what a type is stays noted.
     template <class T> [[nodiscard]] static T* As(Component& c) {
         if (c.engine_.destroyPending)
@@ -316,9 +328,6 @@ private:
     }
 
     detail::ObjectState engine_;
-    std::string tag_ = "Untagged";
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -138,12 +138,45 @@ bool Before(const Placed& a, const Placed& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
 }
 
+namespace {
+
+// Components in creation order already, as those of objects just made come, with few execution
+// orders among them: gathering each order's in turn keeps creation order within it.
+bool SortFewOrders(std::vector<Placed>& placed) {
+    constexpr std::size_t kMost = 8;
+    std::array<int, kMost> orders{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (i > 0 && placed[i].seq < placed[i - 1].seq)
+            return false;
+        const auto known = orders.begin() + static_cast<std::ptrdiff_t>(count);
+        if (std::find(orders.begin(), known, placed[i].order) != known)
+            continue;
+        if (count == kMost)
+            return false;
+        orders[count++] = placed[i].order;
+    }
+    std::sort(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<Placed> sorted;
+    sorted.reserve(placed.size());
+    for (std::size_t k = 0; k < count; ++k)
+        for (const Placed& p : placed)
+            if (p.order == orders[k])
+                sorted.push_back(p);
+    placed = std::move(sorted);
+    return true;
+}
+
+} // namespace
+
 void Sort(std::vector<Placed>& placed) {
+    // A lambda, which the sort inlines, where a function pointer would be called.
+    constexpr auto before = [](const Placed& a, const Placed& b) { return Before(a, b); };
     // Objects made in one pass usually come in order already.
-    if (std::is_sorted(placed.begin(), placed.end(), Before))
+    if (std::is_sorted(placed.begin(), placed.end(), before) || SortFewOrders(placed))
         return;
     // Sequence numbers are unique, so the order is total and need not be stable.
-    std::sort(placed.begin(), placed.end(), Before);
+    std::sort(placed.begin(), placed.end(), before);
 }
 
 void Sort(std::vector<Component*>& comps) {
@@ -183,7 +216,8 @@ void Remove(Component& c) {
 }
 
 void Refresh(Component& c) {
-    if (A::State(c).dispatch == 0)
+    // Before its start a component is in the pause list only, which holds it throughout.
+    if (A::State(c).dispatch == 0 || !A::State(c).started)
         return;
     ForEachOwnList(c, [&](Phase p, KeyedList<Component*>& entries) {
         if (Wanted(p, c)) {

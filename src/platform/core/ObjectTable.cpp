@@ -15,13 +15,23 @@ namespace {
 
 using A = EngineAccess;
 
+// Objects are many and made often: each stays in the allocator's 256-byte size class.
+static_assert(sizeof(GameObject) <= 256);
+
+// A tag's objects, by creation order.
+struct TagEntry : detail::Tag {
+    KeyedList<GameObject*> objects;
+};
+
 struct TableState {
     KeyedList<GameObject*> roots; // by rootKey: the order in which they became roots
-    // In no order, each knowing its index. A freed object leaves a hole, closed when the next
-    // object comes: freeing never touches another object.
+    // In no order, each knowing its index. A freed object leaves a hole, closed once holes are
+    // half the table, when the next object comes or a scene goes: freeing never touches another
+    // object.
     std::vector<std::unique_ptr<GameObject>> owned;
     std::size_t holes = 0;
-    std::unordered_map<std::string, KeyedList<GameObject*>> tags; // by creation order
+    std::unordered_map<std::string_view, std::unique_ptr<TagEntry>> tags; // by the entry's text
+    TagEntry* untagged = nullptr;
     std::uint64_t nextSeq = 1;
     std::uint64_t nextRootKey = 1;
     int activeSceneHandle = 1;
@@ -32,8 +42,10 @@ TableState& T() {
     return state;
 }
 
-void CloseHoles() {
+void CloseOwnedHoles() {
     auto& t = T();
+    if (t.holes == 0 || t.holes * 2 < t.owned.size())
+        return;
     std::erase(t.owned, nullptr);
     for (std::size_t i = 0; i < t.owned.size(); ++i)
         A::State(*t.owned[i]).ownedIndex = i;
@@ -44,14 +56,44 @@ bool Older(const GameObject* a, const GameObject* b) {
     return A::State(*a).seq < A::State(*b).seq;
 }
 
+TagEntry& EntryOf(const GameObject& go) {
+    return static_cast<TagEntry&>(*A::State(go).tag);
+}
+
+TagEntry& EntryOf(std::string_view tag) {
+    auto& tags = T().tags;
+    auto it = tags.find(tag);
+    if (it == tags.end()) {
+        auto entry = std::make_unique<TagEntry>();
+        entry->name = tag;
+        const std::string_view key = entry->name;
+        it = tags.emplace(key, std::move(entry)).first;
+    }
+    return *it->second;
+}
+
+TagEntry& Untagged() {
+    auto& t = T();
+    if (!t.untagged)
+        t.untagged = &EntryOf("Untagged");
+    return *t.untagged;
+}
+
 // A tag's list is read through TagList, which closes its holes; this closes those of a list that
 // nobody reads ("Untagged" holds most objects) before it grows by the objects that left it.
-void LinkTag(GameObject& go) {
+void LinkTag(GameObject& go, TagEntry& entry) {
     auto& state = A::State(go);
-    state.tagList = &T().tags[go.tag()];
-    if (state.tagList->Sparse())
-        state.tagList->Compact();
-    state.tagList->Add(state.seq, &go);
+    state.tag = &entry;
+    if (entry.objects.Sparse())
+        entry.objects.Compact();
+    entry.objects.Add(state.seq, &go);
+}
+
+void Retag(GameObject& go, TagEntry& entry) {
+    if (A::State(go).tag == &entry)
+        return;
+    EntryOf(go).objects.Remove(A::State(go).seq);
+    LinkTag(go, entry);
 }
 
 void LinkRoot(GameObject& go) {
@@ -63,9 +105,8 @@ void LinkRoot(GameObject& go) {
 } // namespace
 
 GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool dormant) {
+    CloseOwnedHoles();
     auto& t = T();
-    if (t.holes > 0 && t.holes * 2 >= t.owned.size())
-        CloseHoles();
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject& go = *owned;
     auto& state = A::State(go);
@@ -74,7 +115,7 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     state.dormant = dormant;
     state.ownedIndex = t.owned.size();
     t.owned.push_back(std::move(owned));
-    LinkTag(go);
+    LinkTag(go, Untagged());
     if (parent) {
         A::Children(*parent).push_back(&go.transform());
         A::SetParentLink(go.transform(), parent);
@@ -82,7 +123,9 @@ GameObject& Create(std::string name, Transform* parent, int sceneHandle, bool do
     } else if (!dormant) {
         LinkRoot(go);
     }
-    Lifecycle::RefreshActive(go);
+    // A dormant object is inactive as made.
+    if (!state.dormant)
+        Lifecycle::RefreshActive(go);
     return go;
 }
 
@@ -102,16 +145,19 @@ void AddRoot(GameObject& root) {
     LinkRoot(root);
 }
 
-void OnTagChanged(GameObject& go) {
-    auto& state = A::State(go);
-    state.tagList->Remove(state.seq);
-    LinkTag(go);
+void SetTag(GameObject& go, std::string_view tag) {
+    if (tag != go.tag())
+        Retag(go, EntryOf(tag));
+}
+
+void CopyTag(GameObject& to, const GameObject& from) {
+    Retag(to, EntryOf(from));
 }
 
 const std::vector<GameObject*>* TagList(std::string_view tag) {
     auto& tags = T().tags;
-    auto it = tags.find(std::string(tag));
-    return it == tags.end() ? nullptr : &it->second.Dense();
+    auto it = tags.find(tag);
+    return it == tags.end() ? nullptr : &it->second->objects.Dense();
 }
 
 void MakePersistent(GameObject& go) {
@@ -215,9 +261,16 @@ void UnlinkAll(const std::vector<GameObject*>& objects) {
 
 void Free(GameObject& go) {
     auto& t = T();
-    A::State(go).tagList->Remove(A::State(go).seq);
+    EntryOf(go).objects.Remove(A::State(go).seq);
     t.owned[A::State(go).ownedIndex].reset();
     ++t.holes;
+}
+
+void CloseHoles() {
+    CloseOwnedHoles();
+    for (auto& [name, entry] : T().tags)
+        if (entry->objects.Sparse())
+            entry->objects.Compact();
 }
 
 std::size_t Count() {
@@ -230,6 +283,7 @@ void Reset() {
     t.holes = 0;
     t.roots.Clear();
     t.tags.clear();
+    t.untagged = nullptr;
     t.activeSceneHandle = 1;
 }
 

@@ -81,9 +81,7 @@ void ReadComponent(const Json& node, GameObject& go, BuildState& st) {
     const TypeInfo* info = Registry::Find(typeName);
     if (!info || info->isAsset)
         return ctx.Error("unknown component type \"" + Excerpt(typeName) + "\"");
-    auto obj = info->create();
-    auto* comp = static_cast<Component*>(obj.release());
-    EngineAccess::Attach(go, std::unique_ptr<Component>(comp));
+    Component* comp = &EngineAccess::Attach(go, *info);
     std::string savedPath = ctx.objectPath;
     ctx.objectPath.append(" (").append(typeName).append(")");
     for (auto& [key, value] : node.items()) {
@@ -143,7 +141,7 @@ GameObject* BuildObject(const Json& node, Transform* parent, const std::string& 
     };
     std::string tag = "Untagged";
     read(kTag, tag);
-    go.SetTag(std::move(tag));
+    go.SetTag(tag);
     read(kLayer, go.layer);
     bool active = true;
     read(kActive, active);
@@ -257,20 +255,43 @@ std::function<GameObject*(const std::string&)> Finder(const std::vector<GameObje
     };
 }
 
-// The copies made so far, by original; a target that was not copied stays.
+// The copies, by original; a target that was not copied stays. Every copy exists before the
+// first lookup, so the table is built once at its final size: open addressing, half full at most.
 class CopyMap final : public CopyContext {
 public:
     CopyMap() : CopyContext(true) {}
-    void Add(const Object& from, Object& to) { copies_.emplace(&from, &to); }
+    void Add(const Object& from, Object& to) { copies_.emplace_back(&from, &to); }
+    void Seal() {
+        std::size_t size = 2;
+        while (size < 2 * copies_.size())
+            size *= 2;
+        mask_ = size - 1;
+        table_.assign(size, Copy{});
+        for (const Copy& c : copies_) {
+            std::size_t i = SlotOf(c.first);
+            while (table_[i].first)
+                i = (i + 1) & mask_;
+            table_[i] = c;
+        }
+    }
 
 protected:
     Object* Target(Object* live, std::uint64_t) const override {
-        auto it = copies_.find(live);
-        return it == copies_.end() ? live : it->second;
+        for (std::size_t i = SlotOf(live); table_[i].first; i = (i + 1) & mask_)
+            if (table_[i].first == live)
+                return table_[i].second;
+        return live;
     }
 
 private:
-    std::unordered_map<const Object*, Object*> copies_;
+    using Copy = std::pair<const Object*, Object*>;
+    [[nodiscard]] std::size_t SlotOf(const Object* o) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(o) >> 4;
+        return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 32) & mask_;
+    }
+    std::vector<Copy> copies_;
+    std::vector<Copy> table_;
+    std::size_t mask_ = 0;
 };
 
 struct ComponentCopy {
@@ -293,11 +314,13 @@ void CopyObject(const GameObject& from, std::string name, Transform* parent, int
     GameObject& go = ObjectTable::Create(std::move(name), parent, st.sceneHandle, true);
     if (!st.root)
         st.root = &go;
+    const Transform& t = from.transform();
+    EngineAccess::Components(go).reserve(from.components().size());
+    EngineAccess::Children(go.transform()).reserve(t.children().size());
     st.copies.Add(from, go);
-    go.SetTag(from.tag());
+    ObjectTable::CopyTag(go, from);
     go.layer = from.layer;
     go.SetActive(from.activeSelf());
-    const Transform& t = from.transform();
     go.transform().SetLocalPosition(t.localPosition());
     go.transform().SetLocalRotation(t.localRotation().normalized());
     go.transform().SetLocalScale(t.localScale());
@@ -307,8 +330,7 @@ void CopyObject(const GameObject& from, std::string name, Transform* parent, int
         const TypeInfo& info = Registry::Of(*c);
         if (!info.create)
             throw RuntimeError(go.Path() + ": unknown component type \"" + info.name + "\"");
-        auto* comp = static_cast<Component*>(info.create().release());
-        EngineAccess::Attach(go, std::unique_ptr<Component>(comp));
+        Component* comp = &EngineAccess::Attach(go, info);
         comp->SetEnabled(c->enabled());
         st.copies.Add(*c, *comp);
         st.components.push_back({&info, c.get(), comp});
@@ -469,6 +491,7 @@ GameObject& Clone(const GameObject& original, Transform* parent) {
     try {
         CopyObject(original, original.name + "(Clone)", parent, 0, st);
         // Every copy exists before any reference is copied.
+        st.copies.Seal();
         for (auto& [type, from, to] : st.components)
             type->schema.CopyFields(type->self(from), type->self(to), st.copies);
     } catch (const RuntimeError& e) {

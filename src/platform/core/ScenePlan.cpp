@@ -344,6 +344,7 @@ bool BuildFromPlan(const Plan& plan, int sceneHandle, const TemplateSource& glob
             to.objects.push_back(&go);
             if (!parent)
                 (roots++ < plan.templateCount ? out.templates : out.roots).push_back(&go);
+            EngineAccess::Components(go).reserve(p.componentCount);
             go.SetTag(p.tag);
             go.layer = p.layer;
             go.SetActive(p.active);
@@ -355,8 +356,7 @@ bool BuildFromPlan(const Plan& plan, int sceneHandle, const TemplateSource& glob
                 go.transform().SetLocalScale(*p.scale);
             for (std::size_t c = 0; c < p.componentCount; ++c) {
                 const PlannedComponent& pc = plan.components[to.components.size()];
-                auto* comp = static_cast<Component*>(pc.type->create().release());
-                EngineAccess::Attach(go, std::unique_ptr<Component>(comp));
+                Component* comp = &EngineAccess::Attach(go, *pc.type);
                 to.components.push_back(comp);
                 for (const Step& s : pc.steps)
                     if (!s.field)

@@ -30,9 +30,7 @@ struct EngineAccess {
     }
     [[nodiscard]] static bool& ActiveInHierarchy(GameObject& go) { return go.activeInHierarchy_; }
 
-    static void Attach(GameObject& go, std::unique_ptr<Component> c) {
-        go.AttachComponent(std::move(c));
-    }
+    static Component& Attach(GameObject& go, const TypeInfo& type) { return go.AttachNew(type); }
     static void RunStaticResets();
 };
 

@@ -26,7 +26,9 @@ void SetActiveSceneHandle(int handle);
 // A dormant root comes to life as a root of the world.
 void AddRoot(GameObject& root);
 void SetParent(GameObject& child, GameObject* parent);
-void OnTagChanged(GameObject& go);
+// Moves the object to the tag's list, at its place by creation order.
+void SetTag(GameObject& go, std::string_view tag);
+void CopyTag(GameObject& to, const GameObject& from);
 void MakePersistent(GameObject& go);
 
 [[nodiscard]] GameObject* FindByPath(std::string_view path);
@@ -45,6 +47,9 @@ void Unlink(GameObject& go);
 void UnlinkAll(const std::vector<GameObject*>& objects);
 // Frees one object whose components are gone and whose children were freed.
 void Free(GameObject& go);
+// Closes the holes that make half the table or half a tag's list: after a scene goes, so that
+// the objects made next do not pay for them.
+void CloseHoles();
 [[nodiscard]] std::size_t Count();
 void Reset();
 
