@@ -63,7 +63,7 @@ void BroadPhase::Clear() {
     items_.clear();
     cells_.clear();
     std::fill(slots_.begin(), slots_.end(), kNoCell);
-    pool_.clear();
+    poolEnd_ = 0;
     freeRuns_.fill(-1);
     large_.clear();
 }
@@ -89,7 +89,7 @@ std::size_t BroadPhase::SlotOf(std::int64_t key) const {
 void BroadPhase::ReserveCells(std::size_t count) {
     if (count * 2 <= slots_.size())
         return;
-    slotBits_ = std::max(slotBits_, 8);
+    slotBits_ = std::max(slotBits_, std::size_t{8});
     while ((std::size_t{1} << slotBits_) < count * 2)
         ++slotBits_;
     slots_.assign(std::size_t{1} << slotBits_, kNoCell);
@@ -117,8 +117,11 @@ int BroadPhase::TakeRun(int runLog) {
         free = pool_[static_cast<std::size_t>(at)];
         return at;
     }
-    const auto at = static_cast<int>(pool_.size());
-    pool_.resize(pool_.size() + (std::size_t{1} << runLog));
+    // The pool at least doubles when it grows, so that taking a run costs no zero fill.
+    const int at = poolEnd_;
+    poolEnd_ += 1 << runLog;
+    if (static_cast<std::size_t>(poolEnd_) > pool_.size())
+        pool_.resize(std::max(static_cast<std::size_t>(poolEnd_), pool_.size() * 2));
     return at;
 }
 
@@ -255,19 +258,23 @@ void BroadPhase::Pairs(std::vector<std::pair<int, int>>& out) const {
     for (const Cell& cell : cells_) {
         if (cell.count < 2)
             continue;
-        local_.resize(static_cast<std::size_t>(cell.count));
+        // Held in locals: the pairs written out could alias members as far as the compiler knows.
+        const auto n = static_cast<std::size_t>(cell.count);
+        local_.resize(n);
+        Local* local = local_.data();
         const int* ids = IdsOf(cell);
-        for (std::size_t i = 0; i < local_.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const Item& item = items_[static_cast<std::size_t>(ids[i])];
-            local_[i] = Local{item.box, item.cells.x0, item.cells.z0, ids[i]};
+            local[i] = Local{item.box, item.cells.x0, item.cells.z0, ids[i]};
         }
-        for (std::size_t i = 0; i < local_.size(); ++i) {
-            const Local& a = local_[i];
-            for (std::size_t j = i + 1; j < local_.size(); ++j) {
-                const Local& b = local_[j];
+        const std::int64_t key = cell.key;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Local& a = local[i];
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const Local& b = local[j];
                 // A pair that shares several cells is reported by the first of them only.
                 if (!a.box.Overlaps(b.box) ||
-                    Key(std::max(a.x0, b.x0), std::max(a.z0, b.z0)) != cell.key)
+                    Key(std::max(a.x0, b.x0), std::max(a.z0, b.z0)) != key)
                     continue;
                 out.emplace_back(std::min(a.id, b.id), std::max(a.id, b.id));
             }

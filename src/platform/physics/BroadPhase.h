@@ -89,8 +89,9 @@ private:
     // at most half of it taken.
     static constexpr int kNoCell = -1;
     std::vector<int> slots_;
-    int slotBits_ = 0;
+    std::size_t slotBits_ = 0; // not an int: the id writes cannot change it
     std::vector<int> pool_;
+    int poolEnd_ = 0;              // the runs taken so far end here
     std::array<int, 32> freeRuns_; // by size, the first free run, chained through its first id
     std::vector<int> large_;
     mutable std::vector<Local> local_;

@@ -105,10 +105,6 @@ std::optional<RayEntry> RaySphere(const WorldShape& s, Vector3 origin, Vector3 d
 
 } // namespace
 
-bool Aabb::IsFinite() const {
-    return physics::IsFinite(min) && physics::IsFinite(max);
-}
-
 Aabb WorldShape::Bounds() const {
     Vector3 e;
     if (kind == Kind::Sphere) {

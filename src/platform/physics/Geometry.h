@@ -25,7 +25,7 @@ struct Aabb {
         return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y &&
                min.z < o.max.z && o.min.z < max.z;
     }
-    [[nodiscard]] bool IsFinite() const;
+    [[nodiscard]] bool IsFinite() const { return physics::IsFinite(min) && physics::IsFinite(max); }
 };
 
 // A collider's volume in world space: an oriented box or a sphere.
