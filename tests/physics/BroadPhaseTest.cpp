@@ -58,6 +58,29 @@ TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsWhileBoxesComeMoveAndGo) {
         return std::uniform_real_distribution<float>(lo, hi)(rng);
     };
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+    // Sides on cell edges (tiles, flat or as wide as a cell or more), or within a few of the
+    // smallest floats of zero.
+    auto edgeBox = [&]() -> Aabb {
+        constexpr float kDenorm = std::numeric_limits<float>::denorm_min();
+        auto edge = [&] { return BroadPhase::kCellSize * std::round(uniform(-8, 8)); };
+        auto side = [&](float& lo, float& hi) {
+            if (chance(0.2)) {
+                lo = kDenorm * std::round(uniform(-3, 3));
+                hi = lo + kDenorm * std::round(uniform(0, 3));
+                return;
+            }
+            lo = edge();
+            hi = lo + BroadPhase::kCellSize * std::round(uniform(0, 2));
+            if (chance(0.3))
+                (chance(0.5) ? lo : hi) += uniform(-1, 1);
+            if (lo > hi)
+                std::swap(lo, hi);
+        };
+        Aabb box{{0, -1, 0}, {0, 1, 0}};
+        side(box.min.x, box.max.x);
+        side(box.min.z, box.max.z);
+        return box;
+    };
     auto randomBox = [&]() -> Aabb {
         // Mostly small boxes, some snapped to cell edges, a few spanning many cells, a few far out.
         Vector3 c{uniform(-30, 30), uniform(-2, 2), uniform(-30, 30)};
@@ -69,6 +92,8 @@ TEST(BroadPhaseTest, FindsExactlyTheOverlappingPairsWhileBoxesComeMoveAndGo) {
         Vector3 half{uniform(0.1f, 3), uniform(0.1f, 3), uniform(0.1f, 3)};
         if (chance(0.04))
             half = {uniform(20, 60), 1, uniform(20, 60)};
+        if (chance(0.2))
+            return edgeBox();
         return {c - half, c + half};
     };
 
@@ -121,6 +146,22 @@ TEST(BroadPhaseTest, MassInsertsRemovalsAndRefillMatchBruteForce) {
     grid.Clear();
     fill(grid, boxes, 40);
     ExpectBruteForcePairs(grid, boxes, "refilled");
+}
+
+// Sides on cell edges, and a box that reaches from the grid past its bounds, where cells are
+// shared, over one that lies past them.
+TEST(BroadPhaseTest, BoxesOnCellEdgesAndPastTheBoundsPairAsBruteForce) {
+    auto box = [](float x0, float z0, float x1, float z1) {
+        return std::optional<Aabb>{Aabb{{x0, -1, z0}, {x1, 1, z1}}};
+    };
+    const std::vector<std::optional<Aabb>> boxes = {
+        box(0, 0, 4, 4),   box(4, 0, 8, 4),   box(3.9f, 1, 4.1f, 2),      box(4, 1, 4, 2),
+        box(-4, -4, 0, 0), box(-8, 0, -4, 4), box(4e8f - 64, 0, 5e8f, 1), box(4.5e8f, 0, 4.6e8f, 1),
+    };
+    BroadPhase grid;
+    for (int id = 0; id < static_cast<int>(boxes.size()); ++id)
+        grid.Set(id, *boxes[static_cast<std::size_t>(id)]);
+    ExpectBruteForcePairs(grid, boxes, "edges");
 }
 
 TEST(BroadPhaseTest, NonFiniteBoxTakesNoPart) {

@@ -8,17 +8,34 @@ namespace {
 // Cell coordinates stay well inside int range; farther boxes share the edge cells.
 constexpr float kMaxCell = 1.0e8f;
 
-// The floor of the clamped quotient: the bounds are whole numbers, and between them truncation is
-// exact, so it only needs a step down for negative fractions.
-int CellCoord(float v) {
-    const float q = std::clamp(v / BroadPhase::kCellSize, -kMaxCell, kMaxCell);
+float CellQuotient(float v) {
+    return std::clamp(v / BroadPhase::kCellSize, -kMaxCell, kMaxCell);
+}
+
+// The bounds are whole numbers, and between them truncation is exact, so it only needs a step down
+// for negative fractions.
+int Floor(float q) {
     const int whole = static_cast<int>(q);
     return q < static_cast<float>(whole) ? whole - 1 : whole;
+}
+
+int NearCell(float v) {
+    return Floor(CellQuotient(v));
+}
+
+// A far side on a cell's edge only touches the next cell, which overlaps nothing there. Near zero
+// and at the bounds a quotient may be rounded or clamped: there the next cell is kept.
+int FarCell(float v, int nearCell) {
+    const float q = CellQuotient(v);
+    const int cell = Floor(q);
+    const bool onEdge = q == static_cast<float>(cell) && cell != 0 && q < kMaxCell;
+    return onEdge && cell > nearCell ? cell - 1 : cell;
 }
 } // namespace
 
 BroadPhase::Range BroadPhase::CellsOf(const Aabb& box) {
-    return {CellCoord(box.min.x), CellCoord(box.min.z), CellCoord(box.max.x), CellCoord(box.max.z)};
+    const int x0 = NearCell(box.min.x), z0 = NearCell(box.min.z);
+    return {x0, z0, FarCell(box.max.x, x0), FarCell(box.max.z, z0)};
 }
 
 std::int64_t BroadPhase::Key(int x, int z) {
