@@ -21,6 +21,27 @@ std::vector<Ref<Component>>& StartQueue() {
     return queue;
 }
 
+// A batch of components whose buffer outlives it, so that the next batch grows none; one begun
+// inside a handler of another takes a fresh buffer.
+class Batch {
+public:
+    Batch() : items_(std::move(Spare())) {}
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    ~Batch() {
+        items_.clear();
+        Spare() = std::move(items_);
+    }
+    std::vector<Component*>& items() { return items_; }
+
+private:
+    static std::vector<Component*>& Spare() {
+        static std::vector<Component*> spare;
+        return spare;
+    }
+    std::vector<Component*> items_;
+};
+
 void QueueStart(Component& c) {
     auto& s = A::State(c);
     if (s.started || s.inStartQueue)
@@ -94,7 +115,8 @@ void OnAttach(Component& c) {
 
 void RefreshActive(GameObject& go) {
     bool was = go.activeInHierarchy();
-    std::vector<Component*> changed;
+    Batch batch;
+    auto& changed = batch.items();
     Collect(go, ParentActive(go), changed);
     if (go.activeInHierarchy() == was)
         return;
@@ -134,7 +156,8 @@ void RunPendingStarts() {
     auto& queue = StartQueue();
     if (queue.empty())
         return;
-    std::vector<Component*> batch;
+    Batch starting;
+    auto& batch = starting.items();
     for (auto& ref : queue)
         if (Component* c = ref.get(); c && A::State(*c).inStartQueue)
             batch.push_back(c);
