@@ -21,24 +21,21 @@ std::vector<Ref<Component>>& StartQueue() {
     return queue;
 }
 
-// A batch of components whose buffer outlives it, so that the next batch grows none; one begun
-// inside a handler of another takes a fresh buffer.
+// A batch of components whose buffer outlives it in spare, so that the next batch of its kind
+// grows none; one begun inside a handler of another of its kind takes a fresh buffer.
 class Batch {
 public:
-    Batch() : items_(std::move(Spare())) {}
+    explicit Batch(std::vector<Component*>& spare) : spare_(spare), items_(std::move(spare)) {}
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
     ~Batch() {
         items_.clear();
-        Spare() = std::move(items_);
+        spare_ = std::move(items_);
     }
     std::vector<Component*>& items() { return items_; }
 
 private:
-    static std::vector<Component*>& Spare() {
-        static std::vector<Component*> spare;
-        return spare;
-    }
+    std::vector<Component*>& spare_;
     std::vector<Component*> items_;
 };
 
@@ -115,7 +112,9 @@ void OnAttach(Component& c) {
 
 void RefreshActive(GameObject& go) {
     bool was = go.activeInHierarchy();
-    Batch batch;
+    // Apart from the start batch's: start handlers switch objects on.
+    static std::vector<Component*> spare;
+    Batch batch(spare);
     auto& changed = batch.items();
     Collect(go, ParentActive(go), changed);
     if (go.activeInHierarchy() == was)
@@ -156,7 +155,8 @@ void RunPendingStarts() {
     auto& queue = StartQueue();
     if (queue.empty())
         return;
-    Batch starting;
+    static std::vector<Component*> spare;
+    Batch starting(spare);
     auto& batch = starting.items();
     for (auto& ref : queue)
         if (Component* c = ref.get(); c && A::State(*c).inStartQueue)
