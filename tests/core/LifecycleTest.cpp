@@ -11,6 +11,19 @@ public:
     void Update() override { target->SetActive(true); }
 };
 
+// Switches its target on from its enable handler, and its second target from its start handler.
+class NestedActivator : public Component {
+public:
+    static void Describe(Schema<NestedActivator>& s) {
+        s.Field("onEnable", &NestedActivator::onEnable);
+        s.Field("onStart", &NestedActivator::onStart);
+    }
+    Ref<GameObject> onEnable;
+    Ref<GameObject> onStart;
+    void OnEnable() override { onEnable->SetActive(true); }
+    void Start() override { onStart->SetActive(true); }
+};
+
 // Written in an order that the execution order has to undo: late, normal, early.
 const char* kScene = R"({"objects": [
     {"name": "L", "components": [{"type": "TestLateRecorder"}]},
@@ -41,6 +54,7 @@ protected:
     Lifecycle() {
         RegisterOnce<Activator>("TestActivator");
         RegisterOnce<Singleton>("TestSingleton", -5);
+        RegisterOnce<NestedActivator>("TestNestedActivator");
         Singleton::first = nullptr;
     }
 };
@@ -141,6 +155,31 @@ TEST_F(Lifecycle, ObjectSwitchedOnDuringAFrameStartsBeforeItsFirstUpdate) {
     world.StepFrames(2);
     EXPECT_THAT(Take(), ElementsAre("Later.Awake", "Later.OnEnable", "Later.Start",
                                     "Later.FixedUpdate", "Later.Update", "Later.LateUpdate"));
+}
+
+// A batch begun inside another's handler runs whole, and the outer one goes on where it was.
+TEST_F(Lifecycle, ObjectsSwitchedOnByHandlersOfABatchRunTheirOwnBatchInsideIt) {
+    Load(R"({"objects": [
+        {"name": "Outer", "active": false, "children": [
+            {"name": "A", "components": [
+                {"type": "TestNestedActivator", "onEnable": "/Inner", "onStart": "/Late"}]},
+            {"name": "B", "components": [{"type": "TestRecorder"}]}]},
+        {"name": "Inner", "active": false, "components": [{"type": "TestRecorder"}],
+         "children": [{"name": "InnerChild", "components": [{"type": "TestRecorder"}]}]},
+        {"name": "Late", "active": false, "components": [{"type": "TestRecorder"}]}
+    ]})");
+    world.StepFrames(1);
+    Take();
+
+    world.Get("/Outer").SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("Inner.Awake", "Inner.OnEnable", "InnerChild.Awake",
+                                    "InnerChild.OnEnable", "B.Awake", "B.OnEnable"));
+    world.StepFrames(1);
+    auto events = Take();
+    EXPECT_THAT(Only(events, ".Awake"), ElementsAre("Late.Awake"));
+    EXPECT_THAT(Only(events, ".Start"), ElementsAre("B.Start", "Inner.Start", "InnerChild.Start"));
+    world.StepFrames(1);
+    EXPECT_THAT(Only(Take(), ".Start"), ElementsAre("Late.Start"));
 }
 
 TEST_F(Lifecycle, SceneLoadDisablesAllThenDestroysAllThenBuildsTheNewScene) {

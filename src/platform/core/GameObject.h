@@ -227,6 +227,12 @@ public:
     ~GameObject() override;
 
     std::string name;
+
+private:
+    // Its owner and parent links in the cache line of name, for walks up the tree.
+    Transform transform_{*this};
+
+public:
     int layer = 0;
 
 private:
@@ -328,7 +334,6 @@ private:
     }
 
     detail::ObjectState engine_;
-    Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };
 

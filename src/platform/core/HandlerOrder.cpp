@@ -180,6 +180,12 @@ void Sort(std::vector<Placed>& placed) {
 }
 
 void Sort(std::vector<Component*>& comps) {
+    // Most batches come in order: seeing that needs no copy.
+    constexpr auto before = [](Component* a, Component* b) {
+        return Before(PlaceOf(*a), PlaceOf(*b));
+    };
+    if (std::is_sorted(comps.begin(), comps.end(), before))
+        return;
     std::vector<Placed> placed;
     placed.reserve(comps.size());
     for (Component* c : comps)
@@ -215,10 +221,7 @@ void Remove(Component& c) {
     A::State(c).dispatch = 0;
 }
 
-void Refresh(Component& c) {
-    // Before its start a component is in the pause list only, which holds it throughout.
-    if (A::State(c).dispatch == 0 || !A::State(c).started)
-        return;
+void RefreshStarted(Component& c) {
     ForEachOwnList(c, [&](Phase p, KeyedList<Component*>& entries) {
         if (Wanted(p, c)) {
             entries.Add(A::State(c).seq, &c);

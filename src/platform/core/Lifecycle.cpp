@@ -21,6 +21,24 @@ std::vector<Ref<Component>>& StartQueue() {
     return queue;
 }
 
+// A batch of components whose buffer outlives it in spare, so that the next batch of its kind
+// grows none; one begun inside a handler of another of its kind takes a fresh buffer.
+class Batch {
+public:
+    explicit Batch(std::vector<Component*>& spare) : spare_(spare), items_(std::move(spare)) {}
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    ~Batch() {
+        items_.clear();
+        spare_ = std::move(items_);
+    }
+    std::vector<Component*>& items() { return items_; }
+
+private:
+    std::vector<Component*>& spare_;
+    std::vector<Component*> items_;
+};
+
 void QueueStart(Component& c) {
     auto& s = A::State(c);
     if (s.started || s.inStartQueue)
@@ -94,7 +112,10 @@ void OnAttach(Component& c) {
 
 void RefreshActive(GameObject& go) {
     bool was = go.activeInHierarchy();
-    std::vector<Component*> changed;
+    // Apart from the start batch's: start handlers switch objects on.
+    static std::vector<Component*> spare;
+    Batch batch(spare);
+    auto& changed = batch.items();
     Collect(go, ParentActive(go), changed);
     if (go.activeInHierarchy() == was)
         return;
@@ -134,7 +155,9 @@ void RunPendingStarts() {
     auto& queue = StartQueue();
     if (queue.empty())
         return;
-    std::vector<Component*> batch;
+    static std::vector<Component*> spare;
+    Batch starting(spare);
+    auto& batch = starting.items();
     for (auto& ref : queue)
         if (Component* c = ref.get(); c && A::State(*c).inStartQueue)
             batch.push_back(c);

@@ -73,13 +73,6 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f)
-        return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Vector3 Quaternion::eulerAngles() const {
     // Inverse of Euler(): z, then x, then y.
     float sinX = 2 * (w * x - y * z);

@@ -73,7 +73,13 @@ struct Quaternion {
     // Spherical interpolation, t clamped to 0..1, along the shorter arc.
     [[nodiscard]] static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     [[nodiscard]] static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
-    [[nodiscard]] Quaternion normalized() const;
+    // Inline: each composed world pose ends with it.
+    [[nodiscard]] Quaternion normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f)
+            return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     [[nodiscard]] Vector3 eulerAngles() const;
 
     // Inline: the physics step composes and rotates many times per object.

@@ -2,12 +2,12 @@
 
 // Shared by the engine layer's sources only: game code includes the public headers.
 
+#include "platform/core/internal/EngineAccess.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace engine {
-
-class Component;
 
 // The order in which components' handlers run: the type's execution order, then creation order.
 namespace HandlerOrder {
@@ -29,9 +29,17 @@ void Sort(std::vector<Component*>& comps);
 // made while a dispatch walks them take effect when it ends.
 void Insert(Component& c);
 void Remove(Component& c);
+// Refresh's work for a component that started.
+void RefreshStarted(Component& c);
 // After it started, or its enabled flag, its object's activity or its destruction changed:
-// whether the frame phases call it.
-void Refresh(Component& c);
+// whether the frame phases call it. Inline, as whole subtrees of components that never started
+// come through here.
+inline void Refresh(Component& c) {
+    // Before its start a component is in the pause list only, which holds it throughout.
+    const auto& s = EngineAccess::State(c);
+    if (s.dispatch != 0 && s.started)
+        RefreshStarted(c);
+}
 
 void DispatchFixedUpdate();
 void DispatchUpdate();
