@@ -149,14 +149,17 @@ bool SortFewOrders(std::vector<Placed>& placed) {
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (i > 0 && placed[i].seq < placed[i - 1].seq)
             return false;
+        // The orders seen so far, kept sorted.
         const auto known = orders.begin() + static_cast<std::ptrdiff_t>(count);
-        if (std::find(orders.begin(), known, placed[i].order) != known)
+        const auto at = std::lower_bound(orders.begin(), known, placed[i].order);
+        if (at != known && *at == placed[i].order)
             continue;
         if (count == kMost)
             return false;
-        orders[count++] = placed[i].order;
+        std::copy_backward(at, known, known + 1);
+        *at = placed[i].order;
+        ++count;
     }
-    std::sort(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(count));
     std::vector<Placed> sorted;
     sorted.reserve(placed.size());
     for (std::size_t k = 0; k < count; ++k)
