@@ -134,33 +134,23 @@ bool OnPendingDestroy(const GameObject& go) {
 }
 
 // The components a side's handlers go to: the collider's object, then its rigid body's object
-// when that is an ancestor; each in handler order. Most hear none, and cost no allocation.
+// when that is an ancestor; each in handler order. Most hear none: nothing is allocated then.
 std::shared_ptr<const Recipients> RecipientsOf(const Collider& side, const Rigidbody* body) {
-    auto hears = [](const Component& c) {
-        const auto& state = EngineAccess::State(c);
-        return !state.destroyPending && (state.type->handlers & detail::kContacts);
-    };
-    auto anyHears = [&](const GameObject* go) {
-        return go && std::ranges::any_of(go->components(), [&](auto& c) { return hears(*c); });
-    };
-    const GameObject* bodyObject =
-        body && &body->gameObject() != &side.gameObject() ? &body->gameObject() : nullptr;
-    if (!anyHears(&side.gameObject()) && !anyHears(bodyObject))
-        return nullptr;
     Recipients out;
     auto addAll = [&](const GameObject& go) {
         std::vector<Component*> comps;
-        for (auto& c : go.components())
-            if (hears(*c))
+        for (auto& c : go.components()) {
+            const auto& state = EngineAccess::State(*c);
+            if (!state.destroyPending && (state.type->handlers & detail::kContacts))
                 comps.push_back(c.get());
-        if (comps.size() > 1)
-            HandlerOrder::Sort(comps);
+        }
+        HandlerOrder::Sort(comps);
         out.insert(out.end(), comps.begin(), comps.end());
     };
     addAll(side.gameObject());
-    if (bodyObject)
-        addAll(*bodyObject);
-    return std::make_shared<const Recipients>(std::move(out));
+    if (body && &body->gameObject() != &side.gameObject())
+        addAll(body->gameObject());
+    return out.empty() ? nullptr : std::make_shared<const Recipients>(std::move(out));
 }
 
 // What a collider's body and recipients depend on. Both counts only grow: their sum moves
